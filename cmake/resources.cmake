@@ -1,0 +1,26 @@
+# Compiles files into whatever links the object library `target`, as ELF notes.
+#   add_resource_library(TARGET [TYPE NAME FILE]...)
+function(add_resource_library target)
+  set(source "")
+  set(files "")
+  while(ARGN)
+    list(POP_FRONT ARGN type name file)
+    set(file ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    list(APPEND files ${file})
+    # The hash makes the source change with the file, which the compiler itself does not see.
+    file(MD5 ${file} hash)
+    string(APPEND source "asm(R\"(
+  .pushsection .note.velmora, \"a\", %note
+  .balign 4
+  .long 8, 2f - 1f, 0
+  .asciz \"Velmora\"
+1:.asciz \"${type}\", \"${name}\"
+  .incbin \"${file}\"  # ${hash}
+2:.balign 4
+  .popsection
+)\");\n")
+  endwhile()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${files})
+  file(CONFIGURE OUTPUT ${target}.cpp CONTENT "${source}" @ONLY)
+  add_library(${target} OBJECT ${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp)
+endfunction()

@@ -1,0 +1,141 @@
+#include "host/file.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "host/protected.h"
+#include "host/tables.h"
+
+namespace cirrolink::host {
+namespace {
+
+velmora::HostFile Opened(const FileView& file) {
+  Require(file.get());
+  return file.get();
+}
+
+std::int32_t CountForHost(std::size_t count) {
+  return static_cast<std::int32_t>(
+      std::min<std::size_t>(count, std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
+
+std::size_t FileView::Read(std::span<char> buffer) const {
+  const std::int32_t count =
+      VelmSupport().ReadFile(Opened(*this), buffer.data(), CountForHost(buffer.size()));
+  if (count < 0) RaiseHostError(velmora::kFileErrorIo);
+  return static_cast<std::size_t>(count);
+}
+
+void FileView::ReadAt(std::int64_t position, std::span<char> buffer) const {
+  const std::int64_t saved_position = Position();
+  const velmora::ErrorCode error = Attempt([&] {
+    Seek(position);
+    while (!buffer.empty()) {
+      const std::size_t count = Read(buffer);
+      if (count == 0) RaiseHostError(velmora::kFileErrorIo);
+      buffer = buffer.subspan(count);
+    }
+  });
+  Seek(saved_position);
+  if (error) RaiseHostError(error);
+}
+
+std::string FileView::ReadRange(std::int64_t position, std::size_t count) const {
+  std::string bytes(count, '\0');
+  ReadAt(position, bytes);
+  return bytes;
+}
+
+std::size_t FileView::WriteSome(std::string_view bytes) const {
+  const std::int32_t count =
+      VelmSupport().WriteFile(Opened(*this), bytes.data(), CountForHost(bytes.size()));
+  if (count < 0) RaiseHostError(velmora::kFileErrorWrite);
+  return static_cast<std::size_t>(count);
+}
+
+void FileView::Write(std::string_view bytes) const {
+  while (!bytes.empty()) {
+    const std::size_t count = WriteSome(bytes);
+    if (count == 0) RaiseHostError(velmora::kFileErrorWrite);
+    bytes.remove_prefix(count);
+  }
+}
+
+void FileView::Flush() const { VelmSupport().FlushFile(Opened(*this)); }
+
+std::int64_t FileView::Position() const { return VelmSupport().GetFilePosition64(Opened(*this)); }
+
+void FileView::Seek(std::int64_t position) const {
+  VelmSupport().SetFilePosition64(Opened(*this), position);
+}
+
+std::int64_t FileView::Size() const {
+  const std::int64_t size = VelmSupport().GetFileSize64(Opened(*this));
+  if (size < 0) RaiseHostError(velmora::kFileErrorIo);
+  return size;
+}
+
+void FileView::Resize(std::int64_t size) const { VelmSupport().SetFileEnd64(Opened(*this), size); }
+
+void FileView::Clear() const {
+  Seek(0);
+  Resize(0);
+}
+
+Path FileView::AcquirePath() const {
+  const velmora::HostFileSystem file_system = VelmSupport().GetFileSystemOfFile(Opened(*this));
+  return Path({file_system, VelmSupport().AcquirePathOfFile(handle_)});
+}
+
+void CloseFile(FileView file) noexcept {
+  Attempt([&] { VelmSupport().CloseFile(file.get()); });
+}
+
+File OpenFile(PathView path, velmora::OpenMode mode) {
+  if (!path) return {};
+  return File(Protected(nullptr, [&] {
+    velmora::HostFile file = nullptr;
+    return VelmSupport().OpenFile(path.file_system(), path.get(), mode, &file) ? nullptr : file;
+  }));
+}
+
+TempFile& TempFile::operator=(TempFile&& other) noexcept {
+  if (this != &other) {
+    Remove();
+    handle_ = std::exchange(other.handle_, nullptr);
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+TempFile TempFile::Create(velmora::HostFileSystem file_system) {
+  TempFile file;
+  file.path_ = NewTempPath(file_system);
+  file.handle_ = OpenFile(file.path_, kReadWriteCreate).Release();
+  if (!file || Attempt([&] { file.Clear(); })) return {};
+  return file;
+}
+
+void TempFile::MoveTo(Path path) {
+  if (path && !Attempt([&] { CoreTool().PassPathName(Opened(*this), path.get()); })) {
+    path_ = std::move(path);
+  }
+}
+
+Path TempFile::Keep() {
+  const File closed(std::exchange(handle_, nullptr));
+  return std::move(path_);
+}
+
+void TempFile::Remove() noexcept { Keep().RemoveFile(); }
+
+std::size_t CopyBlockSize(std::int64_t file_size) {
+  constexpr std::int64_t kSmallest = 4096;
+  constexpr std::int64_t kLargest = 524288;
+  return static_cast<std::size_t>(file_size > 0 ? std::clamp(file_size / 100, kSmallest, kLargest)
+                                                : kLargest);
+}
+
+}  // namespace cirrolink::host

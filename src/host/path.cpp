@@ -1,0 +1,108 @@
+#include "host/path.h"
+
+#include "host/protected.h"
+#include "host/tables.h"
+#include "host/text.h"
+
+namespace cirrolink::host {
+namespace {
+
+template <class Make>
+Path MakePath(velmora::HostFileSystem file_system, Make make) {
+  return Path({file_system, Protected(nullptr, make)});
+}
+
+template <class Operation>
+bool Succeeds(PathView path, Operation operation) {
+  return path && Protected(velmora::kErrorGeneral, operation) == velmora::kNoError;
+}
+
+}  // namespace
+
+std::optional<std::string> PathView::ToText() const {
+  if (!handle_) return std::nullopt;
+  return Protected(std::nullopt, [&]() -> std::optional<std::string> {
+    const Text text = MakeText();
+    if (VelmSupport().GetDIPathText(file_system_, handle_, nullptr, text.get()))
+      return std::nullopt;
+    return text.ToUtf8();
+  });
+}
+
+bool PathView::Exists() const {
+  velmora::HostItemPropsRecord props;
+  return Succeeds(*this,
+                  [&] { return VelmSupport().GetItemProperties(file_system_, handle_, &props); }) &&
+         props.exists;
+}
+
+bool PathView::CreateFolder() const {
+  return Succeeds(*this, [&] { return VelmSupport().CreateFolder(file_system_, handle_, true); });
+}
+
+bool PathView::RemoveFolder() const {
+  return Succeeds(*this, [&] { return VelmSupport().RemoveFolder(file_system_, handle_); });
+}
+
+bool PathView::RemoveFile() const {
+  return Succeeds(*this, [&] { return VelmSupport().RemoveFile(file_system_, handle_); });
+}
+
+void ReleasePath(PathView path) noexcept {
+  Attempt([&] { VelmSupport().ReleasePath(path.file_system(), path.get()); });
+}
+
+Path ChildOf(PathView folder, std::string_view name) {
+  if (!folder) return {};
+  return MakePath(folder.file_system(), [&] {
+    return VelmSupport().CreatePathFromSpec(folder.file_system(), AtomOf(velmora::kPathKindChild),
+                                            folder.get(), std::string(name).c_str());
+  });
+}
+
+Path ParentOf(PathView path) {
+  if (!path) return {};
+  return MakePath(path.file_system(),
+                  [&] { return VelmSupport().GetParentPath(path.file_system(), path.get()); });
+}
+
+Path PathFromText(std::string_view text) {
+  return MakePath(nullptr, [&] {
+    return VelmSupport().CreatePathFromSpec(nullptr, AtomOf(velmora::kPathKindHostText),
+                                            MakeText(text).get(), nullptr);
+  });
+}
+
+Path NewTempPath(velmora::HostFileSystem file_system) {
+  return MakePath(file_system, [&] { return VelmSupport().NewTempPath(file_system, nullptr); });
+}
+
+Path UserDataFolder() {
+  velmora::HostFileSystem file_system = nullptr;
+  const velmora::HostPath path = Protected(nullptr, [&] {
+    return VelmView().GetSpecialFolderPath(0, velmora::kFolderUserData, true, &file_system);
+  });
+  return Path({file_system, path});
+}
+
+std::vector<Path> FilesIn(PathView folder) {
+  std::vector<Path> files;
+  if (!folder) return files;
+
+  const velmora::HostFileSystem file_system = folder.file_system();
+  velmora::HostFolderIterator iterator = nullptr;
+  Attempt([&] {
+    velmora::HostItemPropsRecord props;
+    velmora::HostPath item = nullptr;
+    iterator = VelmSupport().FirstFolderItem(file_system, folder.get(), &props, &item);
+    for (bool more = iterator != nullptr; more;
+         more = VelmSupport().NextFolderItem(file_system, iterator, &props, &item)) {
+      Path path({file_system, item});
+      if (!props.is_folder) files.push_back(std::move(path));
+    }
+  });
+  if (iterator) Attempt([&] { VelmSupport().EndFolderIteration(file_system, iterator); });
+  return files;
+}
+
+}  // namespace cirrolink::host

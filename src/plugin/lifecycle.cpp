@@ -1,0 +1,9 @@
+#include "plugin/lifecycle.h"
+
+namespace cirrolink {
+
+bool Initialise() { return true; }
+
+void ShutdownObjects() {}
+
+}  // namespace cirrolink
