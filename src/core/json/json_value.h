@@ -1,0 +1,85 @@
+// The JSON model: a lenient parser, and getters that fetch one value from its tree by a path.
+//
+// A path is a row of bracketed steps, "[error][errors][0][reason]": a member's name for an object,
+// an index for an array. The empty path names the node itself.
+
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace cirrolink {
+
+enum class JsonType : std::uint32_t {
+  kString = 0,
+  kDouble = 1,
+  kInteger = 2,
+  kObject = 3,
+  kArray = 4,
+  kBoolean = 5,
+  kNull = 6,
+  kUnset = 7,  // A position that holds no value, or a path that names nothing.
+};
+
+struct JsonMember;
+
+class JSONValue {
+ public:
+  using Object = std::vector<JsonMember>;  // Sorted by name, byte by byte; no name twice.
+  using Array = std::vector<JSONValue>;
+
+  JsonType type() const { return static_cast<JsonType>(payload_.index()); }
+
+  // Null when the node is of another type.
+  template <class Payload>
+  const Payload* As() const {
+    return std::get_if<Payload>(&payload_);
+  }
+
+ private:
+  friend class JSONParser;
+
+  // In the order of JsonType.
+  std::variant<std::string, double, std::int64_t, Object, Array, bool, std::nullptr_t,
+               std::monostate>
+      payload_{std::monostate()};
+};
+
+struct JsonMember {
+  std::string name;
+  JSONValue value;
+};
+
+inline constexpr int kMaxJsonDepth = 256;
+
+// Never fails. An empty value position reads as unset, the first of two equal names wins, and what
+// follows the root is ignored. Where the text breaks the grammar or nests too deeply, the root
+// keeps the members or elements that were complete by then.
+JSONValue ParseJsonDocument(std::string_view text);
+
+// The same, but nothing when the text breaks or holds no value: a reply that was cut off does not
+// pass for a whole one.
+std::optional<JSONValue> ParseCompleteJson(std::string_view text);
+inline bool IsCompleteJson(std::string_view text) { return ParseCompleteJson(text).has_value(); }
+
+// Null when the path names nothing. Pointers and spans point into the tree.
+const JSONValue* FindJsonValue(const JSONValue& node, std::string_view path);
+JsonType GetJsonType(const JSONValue& node, std::string_view path);
+
+// False, with `out` left alone, unless the path names a value of just that type.
+bool GetJsonString(const JSONValue& node, std::string_view path, std::string& out);
+bool GetJsonInteger(const JSONValue& node, std::string_view path, std::int64_t& out);
+bool GetJsonDouble(const JSONValue& node, std::string_view path, double& out);
+bool GetJsonBoolean(const JSONValue& node, std::string_view path, bool& out);
+
+// Empty unless the path names a string, an array or an object, respectively.
+std::string JsonText(const JSONValue& node, std::string_view path);
+std::span<const JSONValue> GetJsonArray(const JSONValue& node, std::string_view path);
+std::span<const JsonMember> GetJsonObjectMembers(const JSONValue& node, std::string_view path);
+
+}  // namespace cirrolink
