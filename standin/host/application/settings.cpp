@@ -1,0 +1,89 @@
+#include "standin/host/application/settings.h"
+
+namespace standin {
+namespace {
+
+using velmora::Bool16;
+using View = velmora::VelmViewTable;
+using Interface = velmora::VelmViewUserInterfaceTable;
+
+void CopyTerminated(const std::string& text, char* buffer, std::size_t size) {
+  buffer[text.copy(buffer, size - 1)] = '\0';
+}
+
+}  // namespace
+
+Settings::Settings(Runtime& runtime, Memory& memory, Texts& texts, Cabinets& cabinets) {
+  BindPreferences(runtime, memory, cabinets);
+
+  runtime.Bind<&Interface::GetApplicationName>(Answers{nullptr},
+                                               [this] { return application_name.c_str(); });
+  runtime.Bind<&Interface::GetProductNameText>(
+      Raises{}, [this, &texts](velmora::HostText name) { texts.Get(name) = application_name; });
+  runtime.Bind<&View::GetAppLanguage>(Raises{}, [this](char* buffer) {
+    CopyTerminated(language, buffer, velmora::kAppLanguageSize);
+  });
+  runtime.Bind<&View::GetUILocale>(Raises{}, [this](velmora::HostLocaleRecord* record) {
+    CopyTerminated(record->format == velmora::LocaleFormat::kTag ? locale : language, record->text,
+                   sizeof record->text);
+  });
+
+  runtime.Bind<&Interface::IsFeatureToggleOn>(
+      Raises{}, [this](const char* name) { return !toggles.contains(name) || toggles[name]; });
+  runtime.Bind<&Interface::IsMetadataCacheEnabled>(Raises{}, [this] { return metadata_cache; });
+  runtime.Bind<&Interface::GetConnectorApiVersion>(Raises{},
+                                                   [this] { return connector_api_version; });
+  runtime.Bind<&Interface::UseGraphForOneDrive>(Raises{}, [this] { return graph_for_onedrive; });
+  runtime.Bind<&Interface::UseV2ForOneDriveBusiness>(Raises{},
+                                                     [this] { return v2_for_onedrive_business; });
+  runtime.Bind<&Interface::UseResourceCheckForODB>(
+      Raises{}, [this] { return resource_check_for_onedrive_business; });
+}
+
+void Settings::BindPreferences(Runtime& runtime, Memory& memory, Cabinets& cabinets) {
+  runtime.Bind<&View::ReadBoolPreference>(
+      Raises{}, [this](const char* section, const char* key, Bool16 fallback) {
+        return NumberPreference(section, key, fallback) != 0;
+      });
+  runtime.Bind<&View::ReadIntPreference>(
+      Raises{}, [this](const char* section, const char* key, std::int32_t fallback) {
+        return NumberPreference(section, key, fallback);
+      });
+  runtime.Bind<&View::ReadPreferenceValue>(
+      Answers{nullptr}, [this, &memory](const char* section, const char* key) {
+        const Value* value = Preference(section, key);
+        return value ? memory.Copy(value->ToString()) : nullptr;
+      });
+  runtime.Bind<&View::OpenPreferenceCabinet>(
+      Answers{nullptr}, [this, &cabinets](const std::string& section, const char* part) {
+        const Cabinet found = PreferencesUnder(section + "/" + part + "/");
+        return found.entries().empty() ? nullptr : cabinets.Add(found);
+      });
+  runtime.Bind<&Interface::WriteBoolPreference>(
+      Raises{}, [this](const std::string& section, const char* key, Bool16 value) {
+        preferences.Put(section + "/" + key, value != 0);
+      });
+}
+
+const Value* Settings::Preference(const std::string& section, const std::string& key) const {
+  return preferences.Find(section + "/" + key);
+}
+
+std::int32_t Settings::NumberPreference(const char* section, const char* key,
+                                        std::int32_t fallback) const {
+  const Value* value = Preference(section, key);
+  if (!value) return fallback;
+  if (const auto* flag = value->As<bool>()) return *flag;
+  const auto* number = value->As<std::int32_t>();
+  return number ? *number : fallback;
+}
+
+Cabinet Settings::PreferencesUnder(const std::string& prefix) const {
+  Cabinet found;
+  for (const auto& [name, value] : preferences.entries()) {
+    if (name.starts_with(prefix)) found.Put(name.substr(prefix.size()), value);
+  }
+  return found;
+}
+
+}  // namespace standin

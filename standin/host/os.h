@@ -1,0 +1,59 @@
+// What the host asks of the operating system beyond the standard library.
+
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "velmora/file_system.h"
+#include "velmora/types.h"
+
+namespace standin::os {
+
+inline std::filesystem::path PathFromUtf8(std::string_view utf8) {
+  return std::u8string(utf8.begin(), utf8.end());
+}
+
+// With "/" between the names on every system.
+inline std::string ToUtf8(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.generic_u8string();
+  return {utf8.begin(), utf8.end()};
+}
+
+struct CloseModule {
+  void operator()(velmora::ModuleHandle module) const;
+};
+using Module = std::unique_ptr<void, CloseModule>;
+
+// Throws std::runtime_error with the loader's reason.
+Module OpenModule(const std::filesystem::path& file);
+Module OpenOwnProgram();
+std::filesystem::path OwnProgramFile();
+void* FindSymbol(velmora::ModuleHandle module, const char* name);
+std::optional<std::string_view> FindResource(velmora::ModuleHandle module, const char* type,
+                                             const char* name);
+
+// An open file without a buffer, which may be renamed or removed while it is open. Every operation
+// throws HostError when it fails.
+class File {
+ public:
+  File(const std::filesystem::path& path, velmora::OpenMode mode);
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  std::size_t ReadAt(std::int64_t position, std::span<char> buffer) const;  // 0 at the end.
+  void WriteAt(std::int64_t position, std::string_view bytes) const;
+  std::int64_t Size() const;
+  void Resize(std::int64_t size) const;
+
+ private:
+  std::intptr_t handle_;
+};
+
+}  // namespace standin::os

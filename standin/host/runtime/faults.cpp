@@ -1,0 +1,66 @@
+#include "standin/host/runtime/faults.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace standin {
+namespace {
+
+template <class Sites>
+auto& SiteOf(Sites& sites, std::string_view call) {
+  const auto found = sites.find(call);
+  if (found == sites.end()) throw std::invalid_argument(std::string(call) + " cannot fail");
+  return found->second;
+}
+
+std::int64_t FromFirstCall(std::int64_t nth, std::int64_t calls_so_far) {
+  return nth == kEveryCall ? nth : calls_so_far + nth;
+}
+
+bool Hits(std::int64_t nth, std::int64_t call) { return nth == kEveryCall || nth == call; }
+
+}  // namespace
+
+void Faults::Fail(std::string_view call, Fault fault) {
+  Site& site = SiteOf(sites_, call);
+  fault.nth = FromFirstCall(fault.nth, site.calls);
+  site.faults.push_back(fault);
+}
+
+void Faults::FailFileOperation(std::int64_t nth) {
+  failing_file_operation_ = file_operations_ + nth;
+}
+
+void Faults::ShortenWrite(std::int32_t most_bytes, std::int64_t nth) {
+  short_write_ = {most_bytes, FromFirstCall(nth, calls("WriteFile"))};
+}
+
+void Faults::Clear() {
+  for (auto& [name, site] : sites_) site.faults.clear();
+  short_write_.reset();
+  failing_file_operation_ = 0;
+}
+
+std::int64_t Faults::calls(std::string_view call) const { return SiteOf(sites_, call).calls; }
+
+Faults::Site& Faults::Declare(std::string_view call, bool is_file_operation) {
+  return sites_.try_emplace(std::string(call), Site{is_file_operation}).first->second;
+}
+
+std::optional<Fault> Faults::Enter(Site& site) {
+  ++site.calls;
+  std::optional<Fault> due;
+  if (site.is_file_operation && ++file_operations_ == failing_file_operation_) due = Fault{};
+  for (const Fault& fault : site.faults) {
+    if (Hits(fault.nth, site.calls)) due = fault;
+  }
+  if (due) ++struck_;
+  return due;
+}
+
+std::int32_t Faults::BytesToWrite(std::int32_t asked) const {
+  const bool is_short = short_write_ && Hits(short_write_->nth, calls("WriteFile"));
+  return is_short ? std::min(asked, short_write_->most_bytes) : asked;
+}
+
+}  // namespace standin
