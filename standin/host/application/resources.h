@@ -19,6 +19,9 @@ class Resources {
  public:
   Resources(Runtime& runtime, Texts& texts);
 
+  // Empty when the module has none.
+  const Dictionary& DictionaryOf(velmora::ModuleHandle module);
+
   // The dialog manager's resource context.
   velmora::ModuleHandle context() const { return context_; }
   void ForgetModule() { dictionaries_.clear(); }
@@ -27,8 +30,6 @@ class Resources {
   velmora::ModuleHandle localized_module = nullptr;
 
  private:
-  const Dictionary& DictionaryOf(velmora::ModuleHandle module);
-
   velmora::ModuleHandle context_ = nullptr;
   std::map<velmora::ModuleHandle, Dictionary> dictionaries_;
 };

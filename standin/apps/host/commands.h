@@ -1,0 +1,12 @@
+// Each function adds its commands to the program. A command that fails throws a std::exception
+// whose text is one line for the user.
+
+#pragma once
+
+#include "standin/apps/host/program.h"
+
+namespace standin {
+
+void AddInfoCommand(CLI::App& app, Program& program);
+
+}  // namespace standin

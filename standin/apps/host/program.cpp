@@ -1,0 +1,63 @@
+#include "standin/apps/host/program.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace standin {
+namespace {
+
+std::filesystem::path DefaultHome() {
+  const char* user_home = std::getenv("HOME");
+  if (!user_home || !*user_home) throw std::runtime_error("HOME is not set: give --home");
+  return std::filesystem::path(user_home) / ".velmora-host";
+}
+
+std::string CheckPreference(const std::string& assignment) {
+  const std::size_t equals = assignment.find('=');
+  return equals != std::string::npos && assignment.find('/') < equals
+             ? ""
+             : "\"" + assignment + "\" is not SECTION/KEY=VALUE";
+}
+
+}  // namespace
+
+Program::Program(CLI::App& app) : module_(os::OwnProgramFile().replace_filename("Cirrolink.so")) {
+  app.add_option("--home", home_, "The profile folder (default: ~/.velmora-host)")
+      ->type_name("DIR");
+  app.add_option("--module", module_, "The module to load (default: the one beside this program)")
+      ->type_name("FILE");
+  app.add_option("--pref", preferences_, "Set a preference for this run; may be repeated")
+      ->type_name("SECTION/KEY=VALUE")
+      ->allow_extra_args(false)
+      ->check(CheckPreference);
+  app.add_flag("--yes", terminal_.always_agree, "Press the first button of every alert");
+}
+
+Host& Program::host() {
+  if (!host_) {
+    host_.emplace(home_.empty() ? DefaultHome() : std::filesystem::path(home_));
+    Configure(*host_);
+    host_->Load(module_);
+    host_->Initialise();
+  }
+  return *host_;
+}
+
+void Program::Configure(Host& host) {
+  for (const std::string& assignment : preferences_) {
+    const std::size_t equals = assignment.find('=');
+    host.settings().preferences.Put(assignment.substr(0, equals),
+                                    Value::Parse(assignment.substr(equals + 1)));
+  }
+  host.alerts().on_alert = [this](const Alert& alert) { return terminal_.Ask(alert); };
+  host.progress().on_change = [this](const ProgressState& state) { terminal_.Show(state); };
+}
+
+void Program::Finish() {
+  if (!host_) return;
+  host_->Unload();
+  const std::vector<std::string> problems = host_->Problems();
+  if (!problems.empty()) throw std::runtime_error("the module misbehaved: " + problems.front());
+}
+
+}  // namespace standin

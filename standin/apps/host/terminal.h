@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "standin/host/application/alerts.h"
+#include "standin/host/application/progress.h"
+
+namespace standin {
+
+// The person in front of the program. All that is said to them goes to standard error.
+class Terminal {
+ public:
+  // Shows the alert and answers the button pressed. With nobody to ask, it is cancelled.
+  std::uint32_t Ask(const Alert& alert);
+  // A progress bar, when standard error is a terminal.
+  void Show(const ProgressState& progress);
+
+  // Press the first button without asking, but cancel an alert that keeps coming back.
+  bool always_agree = false;
+
+ private:
+  std::uint32_t AnswerUnasked(const Alert& alert);
+  void Draw(const std::string& bar);
+
+  std::map<std::string, int> times_agreed_;
+  std::string bar_;
+};
+
+}  // namespace standin
