@@ -5,7 +5,7 @@ function(add_resource_library target)
   set(files "")
   while(ARGN)
     list(POP_FRONT ARGN type name file)
-    set(file ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    cmake_path(ABSOLUTE_PATH file NORMALIZE)
     list(APPEND files ${file})
     # The hash makes the source change with the file, which the compiler itself does not see.
     file(MD5 ${file} hash)
