@@ -1,0 +1,50 @@
+#include "connectors/common/upload.h"
+
+#include <utility>
+
+namespace cirrolink {
+namespace {
+
+bool IsConditional(const UploadOptions& options) {
+  return !options.force && options.expected_version;
+}
+
+}  // namespace
+
+StorageResult CheckVersion(TPStorageBase& connector, const AuthInfoPtr& auth, const AssetURI& uri,
+                           const UploadOptions& options) {
+  if (!IsConditional(options)) return StorageResult::Success;
+
+  AssetMetadataPtr current;
+  const StorageResult result = connector.GetMetadata(auth, uri, current, /*want_listing=*/false);
+  if (result != StorageResult::Success) return result;
+
+  const std::string tag = current ? current->GetVersionTag() : "";
+  return tag.empty() || tag == options.expected_version ? StorageResult::Success
+                                                        : StorageResult::PreconditionFailed;
+}
+
+void SetVersionCondition(HeaderMap& headers, const char* name, const UploadOptions& options) {
+  if (IsConditional(options)) headers[name] = options.expected_version.value_or("");
+}
+
+ProgressProc ProgressOfChunk(const ProgressProc& progress, std::int64_t offset,
+                             std::int64_t file_size) {
+  if (!progress) return {};
+  return [=](std::uint64_t done, std::uint64_t) {
+    progress(static_cast<std::uint64_t>(offset) + done, static_cast<std::uint64_t>(file_size));
+  };
+}
+
+FilePutRequest::FilePutRequest(AuthInfoPtr auth, std::string url, host::FileView file,
+                               const UploadOptions& options)
+    : AuthenticatedWebRequest(std::move(auth)), file_(file) {
+  method_ = "PUT";
+  url_ = std::move(url);
+  headers_["Content-Type"] = kBinaryType;
+  headers_["Content-Length"] = std::to_string(file.Size());
+  SetVersionCondition(headers_, "If-match", options);
+  send_progress_ = options.progress;
+}
+
+}  // namespace cirrolink

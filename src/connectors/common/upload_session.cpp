@@ -1,0 +1,84 @@
+#include "connectors/common/upload_session.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "connectors/common/upload.h"
+#include "web/send_request.h"
+
+namespace cirrolink {
+namespace {
+
+// Without a token: the address is its own authorization, and the service may refuse a second one.
+class ChunkedUploadRequest final : public UnAuthenticatedWebRequest {
+ public:
+  ChunkedUploadRequest(std::string upload_url, host::FileView file, std::int64_t file_size,
+                       std::int64_t offset, const ProgressProc& progress)
+      : file_(file), offset_(offset), end_(std::min(file_size, offset + kChunkSize)) {
+    method_ = "PUT";
+    url_ = std::move(upload_url);
+    is_upload_address_ = true;
+    headers_["Content-Type"] = kBinaryType;
+    headers_["Content-Length"] = std::to_string(end_ - offset_);
+    headers_["Content-Range"] = fmt::format("bytes {}-{}/{}", offset_, end_ - 1, file_size);
+    send_progress_ = ProgressOfChunk(progress, offset_, file_size);
+  }
+
+  std::int64_t end() const { return end_; }
+
+  host::Stream GetBodyStream() const override {
+    return host::OpenProcStream([this, position = offset_](std::span<char> buffer) mutable {
+      const std::int64_t count = std::min<std::int64_t>(std::ssize(buffer), end_ - position);
+      file_.ReadAt(position, buffer.first(static_cast<std::size_t>(count)));
+      position += count;
+      return static_cast<std::size_t>(count);
+    });
+  }
+
+ private:
+  host::FileView file_;
+  std::int64_t offset_;
+  std::int64_t end_;
+};
+
+}  // namespace
+
+CreateUploadSessionRequest::CreateUploadSessionRequest(AuthInfoPtr auth, std::string url,
+                                                       const UploadOptions& options)
+    : AuthenticatedWebRequest(std::move(auth)) {
+  method_ = "POST";
+  url_ = std::move(url);
+  headers_["Content-Type"] = kJsonType;
+  SetVersionCondition(headers_, "If-match", options);
+  SetBody({});
+}
+
+WebResponsePtr<CreateUploadSessionData> ParseUploadSessionResponse(const HttpReply& reply) {
+  return ParseJsonResponse<CreateUploadSessionData>(reply, [](const JSONValue& json) {
+    return CreateUploadSessionData{JsonText(json, "[uploadUrl]")};
+  });
+}
+
+WebResponsePtr<DriveItem> UploadThroughSession(const WebRequestPtr& create_session,
+                                               host::FileView file, const ProgressProc& progress) {
+  const auto session = SendRequest(create_session, ParseUploadSessionResponse);
+  if (!session) return nullptr;
+  if (!http::IsSuccess(session->status)) return MakeResponse<DriveItem>({session->status});
+  if (session->status != http::kOk || session->payload.upload_url.empty()) return nullptr;
+
+  const std::int64_t size = file.Size();
+  for (std::int64_t offset = 0;;) {
+    const auto chunk = std::make_shared<ChunkedUploadRequest>(session->payload.upload_url, file,
+                                                              size, offset, progress);
+    WebResponsePtr<DriveItem> reply = SendRequest(chunk, ParseDriveItemResponse);
+    offset = chunk->end();
+    if (!reply || !http::IsSuccess(reply->status) || offset == size) return reply;
+    // A service that calls the upload complete before its end does not hold this file.
+    if (reply->status != http::kAccepted) return nullptr;
+  }
+}
+
+}  // namespace cirrolink

@@ -1,0 +1,34 @@
+// How OneDrive and SharePoint take a large file: a session, and then the file chunk by chunk.
+
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "connectors/common/drive_item.h"
+#include "core/storage/transfer.h"
+#include "web/web_request.h"
+#include "web/web_response.h"
+
+namespace cirrolink {
+
+inline constexpr std::int64_t kChunkSize = std::int64_t{60} * 1024 * 1024;
+
+class CreateUploadSessionRequest : public AuthenticatedWebRequest {
+ public:
+  CreateUploadSessionRequest(AuthInfoPtr auth, std::string url, const UploadOptions& options);
+};
+
+struct CreateUploadSessionData {
+  std::string upload_url;
+};
+
+WebResponsePtr<CreateUploadSessionData> ParseUploadSessionResponse(const HttpReply& reply);
+
+// Opens the session and sends the whole of `file` through it. Answers the reply that ended the
+// upload. The service holds the file exactly when its status is 200 or 201; a 202 for the last
+// chunk is not that. Nothing is tried twice. May raise.
+WebResponsePtr<DriveItem> UploadThroughSession(const WebRequestPtr& create_session,
+                                               host::FileView file, const ProgressProc& progress);
+
+}  // namespace cirrolink
