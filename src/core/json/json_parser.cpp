@@ -70,7 +70,8 @@ bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
 void SortMembers(JSONValue::Object& members) {
   std::stable_sort(members.begin(), members.end(),
                    [](const JsonMember& a, const JsonMember& b) { return a.name < b.name; });
-  members.erase(std::ranges::unique(members, {}, &JsonMember::name).begin(), members.end());
+  const auto same_name = [](const JsonMember& a, const JsonMember& b) { return a.name == b.name; };
+  members.erase(std::unique(members.begin(), members.end(), same_name), members.end());
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ class JSONValue {
   using Object = std::vector<JsonMember>;  // Sorted by name, byte by byte; no name twice.
   using Array = std::vector<JSONValue>;
 
+  JSONValue();  // Unset.
+
   JsonType type() const { return static_cast<JsonType>(payload_.index()); }
 
   // Null when the node is of another type.
@@ -47,13 +49,16 @@ class JSONValue {
   // In the order of JsonType.
   std::variant<std::string, double, std::int64_t, Object, Array, bool, std::nullptr_t,
                std::monostate>
-      payload_{std::monostate()};
+      payload_;
 };
 
 struct JsonMember {
   std::string name;
   JSONValue value;
 };
+
+// Only here is an Object's element type complete.
+inline JSONValue::JSONValue() : payload_(std::monostate()) {}
 
 inline constexpr int kMaxJsonDepth = 256;
 
