@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "standin/host/accounts/accounts.h"
 #include "standin/host/application/alerts.h"
 #include "standin/host/application/connectors.h"
 #include "standin/host/application/graphics.h"
@@ -22,6 +23,7 @@
 #include "standin/host/files/files.h"
 #include "standin/host/files/paths.h"
 #include "standin/host/files/streams.h"
+#include "standin/host/http/web.h"
 #include "standin/host/runtime/core.h"
 #include "standin/host/runtime/extension.h"
 #include "standin/host/runtime/runtime.h"
@@ -74,6 +76,8 @@ class Host {
   Icons& icons() { return icons_; }
   Harness& harness() { return harness_; }
   Connectors& connectors() { return connectors_; }
+  Accounts& accounts() { return accounts_; }
+  Web& web() { return web_; }
 
  private:
   // Comes first, so that a second host is refused before it has taken over any slot.
@@ -101,6 +105,8 @@ class Host {
   Icons icons_{runtime_, streams_};
   Harness harness_{runtime_, core_, cabinets_};
   Connectors connectors_{runtime_, texts_};
+  Accounts accounts_{runtime_, texts_, cabinets_, connectors_, profile_};
+  Web web_{runtime_, cabinets_, streams_, settings_};
 
   std::optional<Extension> extension_;
 };

@@ -1,6 +1,7 @@
 #include "standin/http/message.h"
 
 #include <array>
+#include <charconv>
 #include <utility>
 
 namespace standin::http {
@@ -29,6 +30,16 @@ std::string ToLower(std::string_view text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return lower;
+}
+
+std::optional<std::uint64_t> ContentLength(const Headers& headers) {
+  const auto header = headers.find("Content-Length");
+  if (header == headers.end()) return std::nullopt;
+  const char* last = header->second.data() + header->second.size();
+  std::uint64_t length = 0;
+  const auto [end, error] = std::from_chars(header->second.data(), last, length);
+  if (error != std::errc() || end != last) return std::nullopt;
+  return length;
 }
 
 std::optional<std::string> Body::ReadAll() {

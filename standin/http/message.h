@@ -23,6 +23,9 @@ struct IgnoreCase {
 };
 using Headers = std::map<std::string, std::string, IgnoreCase>;
 
+// Nothing when the header is missing or is no decimal number.
+std::optional<std::uint64_t> ContentLength(const Headers& headers);
+
 // The bytes of a message, read once from first to last. Nobody has to hold them all.
 class Body {
  public:

@@ -16,6 +16,7 @@ int Run(int argc, char** argv) {
 
   standin::Program program(app);
   standin::AddInfoCommand(app, program);
+  standin::AddAccountCommands(app, program);
 
   try {
     app.parse(argc, argv);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "standin/curl/curl_transport.h"
+
 namespace standin {
 namespace {
 
@@ -26,6 +28,9 @@ Program::Program(CLI::App& app) : module_(os::OwnProgramFile().replace_filename(
       ->type_name("DIR");
   app.add_option("--module", module_, "The module to load (default: the one beside this program)")
       ->type_name("FILE");
+  app.add_option("--sandbox", sandbox_,
+                 "Send every request to the cirrolink-sandbox of this folder")
+      ->type_name("DIR");
   app.add_option("--pref", preferences_, "Set a preference for this run; may be repeated")
       ->type_name("SECTION/KEY=VALUE")
       ->allow_extra_args(false)
@@ -48,6 +53,12 @@ void Program::Configure(Host& host) {
     const std::size_t equals = assignment.find('=');
     host.settings().preferences.Put(assignment.substr(0, equals),
                                     Value::Parse(assignment.substr(equals + 1)));
+  }
+  if (sandbox_.empty()) {
+    host.web().SetTransport(MakeCurlTransport());
+    host.web().browser = [this](const std::string& url) { return terminal_.Browse(url); };
+  } else {
+    host.web().UseSandbox(MakeCurlTransport({SandboxRoute::FromFolder(sandbox_)}));
   }
   host.alerts().on_alert = [this](const Alert& alert) { return terminal_.Ask(alert); };
   host.progress().on_change = [this](const ProgressState& state) { terminal_.Show(state); };

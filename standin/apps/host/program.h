@@ -26,6 +26,7 @@ class Program {
 
   std::string home_;
   std::string module_;
+  std::string sandbox_;
   std::vector<std::string> preferences_;
   Terminal terminal_;
   std::optional<Host> host_;

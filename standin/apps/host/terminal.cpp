@@ -70,6 +70,15 @@ std::uint32_t Terminal::AnswerUnasked(const Alert& alert) {
   return agrees ? 1 : CancelButtonOf(alert);
 }
 
+std::optional<std::string> Terminal::Browse(const std::string& url) {
+  Draw({});
+  std::cerr << "Sign in at this address, then paste the address that it sends you on to:\n"
+            << url << "\n> ";
+  std::string line;
+  if (!std::getline(std::cin, line) || line.empty()) return std::nullopt;
+  return line;
+}
+
 void Terminal::Show(const ProgressState& progress) {
   static const bool is_terminal = isatty(STDERR_FILENO);
   if (is_terminal) Draw(BarOf(progress));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "standin/host/application/alerts.h"
@@ -14,6 +15,8 @@ class Terminal {
  public:
   // Shows the alert and answers the button pressed. With nobody to ask, it is cancelled.
   std::uint32_t Ask(const Alert& alert);
+  // Shows the address of a sign-in page, and reads back the one that it has led to.
+  std::optional<std::string> Browse(const std::string& url);
   // A progress bar, when standard error is a terminal.
   void Show(const ProgressState& progress);
 

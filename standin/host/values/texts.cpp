@@ -50,8 +50,11 @@ Texts::Texts(Runtime& runtime, Memory& memory) : Handles(runtime.misuses, "text"
       kRaises, [this](HostText text, const char* placeholder, HostText replacement) {
         ReplaceAll(Get(text), placeholder, std::string(Get(replacement)));
       });
-  runtime.Bind<&Extra::ApplyStringFilter>(
-      kRaises, [this](HostText text, std::int32_t) { Get(text) = "[" + Get(text) + "]"; });
+  runtime.Bind<&Extra::ApplyStringFilter>(kRaises, [this](HostText text, std::int32_t filter) {
+    constexpr std::int32_t kIdentifierFilter = 3;
+    std::string& value = Get(text);
+    if (filter != kIdentifierFilter) value = "[" + value + "]";
+  });
 }
 
 }  // namespace standin

@@ -9,7 +9,8 @@
 namespace standin {
 
 // The texts that have handles, each as UTF-8: Add makes one, Get reads or changes it.
-// A string filter, whichever it is, puts a text in square brackets.
+// A string filter puts a text in square brackets. Filter 3 leaves it alone: user ids pass through
+// that one at every start, and the account store must still know them.
 class Texts : public Handles<velmora::HostText, std::string> {
  public:
   Texts(Runtime& runtime, Memory& memory);

@@ -1,0 +1,51 @@
+#include <iostream>
+#include <memory>
+
+#include "standin/apps/host/commands.h"
+
+namespace standin {
+namespace {
+
+struct NewAccount {
+  std::string connector_key;
+  std::string site;
+  std::string name;
+};
+
+void AddAccount(Host& host, const NewAccount& account) {
+  const Connector* connector = host.connectors().Find(account.connector_key);
+  if (connector && !host.connectors().IsEnabled(*connector)) {
+    throw std::runtime_error("the connector \"" + connector->key + "\" is disabled");
+  }
+  Cabinet parameters;
+  if (!account.site.empty()) parameters.Put("sharepointSite", Text{account.site});
+  if (!account.name.empty()) parameters.Put("connectorDisplayName", Text{account.name});
+
+  const auto id = host.accounts().Add(account.connector_key, parameters);
+  if (!id) throw std::runtime_error("no account was added");
+  std::cout << *id << '\n';
+}
+
+void PrintAccounts(Host& host) {
+  const auto accounts = ReadAccountFile(host.accounts().file());
+  if (!accounts) throw std::runtime_error("cannot read " + host.accounts().file().string());
+  for (const StoredAccount& account : *accounts) {
+    std::cout << account.connector_key << '\t' << account.id << '\t' << account.label << '\n';
+  }
+}
+
+}  // namespace
+
+void AddAccountCommands(CLI::App& app, Program& program) {
+  const auto account = std::make_shared<NewAccount>();
+  CLI::App* add = app.add_subcommand("add-account", "Sign in, and print the new account's id");
+  add->add_option("KEY", account->connector_key, "The connector, as \"info\" lists it")->required();
+  add->add_option("--site", account->site, "The SharePoint site")->type_name("URL");
+  add->add_option("--name", account->name, "What to call that site's account")->type_name("NAME");
+  add->callback([&program, account] { AddAccount(program.host(), *account); });
+
+  app.add_subcommand("accounts", "List the accounts: connector, id and label")
+      ->callback([&program] { PrintAccounts(program.host()); });
+}
+
+}  // namespace standin
