@@ -84,6 +84,13 @@ void FileView::Clear() const {
   Resize(0);
 }
 
+void FileView::CopyTo(PathView destination) const {
+  Require(destination.get());
+  const velmora::ErrorCode error =
+      CoreTool().CopyFileToPath(Opened(*this), destination.file_system(), destination.get());
+  if (error) RaiseHostError(error);
+}
+
 Path FileView::AcquirePath() const {
   const velmora::HostFileSystem file_system = VelmSupport().GetFileSystemOfFile(Opened(*this));
   return Path({file_system, VelmSupport().AcquirePathOfFile(handle_)});

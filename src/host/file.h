@@ -37,6 +37,9 @@ class FileView : public View<velmora::HostFile> {
   // Empties the file and goes to its start.
   void Clear() const;
 
+  // Has the host write the whole content to a new file.
+  void CopyTo(PathView destination) const;
+
   // Null when the host does not tell.
   Path AcquirePath() const;
 };

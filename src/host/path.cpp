@@ -85,6 +85,15 @@ Path UserDataFolder() {
   return Path({file_system, path});
 }
 
+std::string NewUniqueName() {
+  velmora::HostUniqueId id = {};
+  VelmSupport().NewUniqueId(&id);
+  char text[velmora::kUniqueIdTextSize] = {};
+  VelmSupport().UniqueIdToText(&id, text);
+  text[sizeof(text) - 1] = '\0';
+  return text;
+}
+
 std::vector<Path> FilesIn(PathView folder) {
   std::vector<Path> files;
   if (!folder) return files;

@@ -48,6 +48,9 @@ Path NewTempPath(velmora::HostFileSystem file_system);
 // The folder for this user's application data.
 Path UserDataFolder();
 
+// A file name that the host has never given out before. May raise.
+std::string NewUniqueName();
+
 // The files directly inside `folder`.
 std::vector<Path> FilesIn(PathView folder);
 

@@ -1,0 +1,150 @@
+#include "filesystem/cache/cache_store.h"
+
+#include <array>
+#include <utility>
+
+#include "core/text/dates.h"
+#include "filesystem/plain_name.h"
+#include "host/protected.h"
+#include "host/tables.h"
+
+namespace cirrolink {
+namespace {
+
+std::int64_t CurrentHour() { return GetCurrentTime() / 3600; }
+
+// Every path of the cache is made here, so none leads out of it.
+host::Path PlainChildOf(host::PathView folder, std::string_view name) {
+  return IsPlainName(name) ? host::ChildOf(folder, name) : host::Path();
+}
+
+void CopyHostFileContents(host::FileView source, host::FileView destination) {
+  destination.Clear();
+  host::ForEachBlock(source, [&](std::string_view block) { destination.Write(block); });
+  destination.Seek(0);
+}
+
+}  // namespace
+
+CacheStore::CacheStore(host::PathView root, std::string_view connector_key,
+                       std::string_view account_id, std::int64_t quota)
+    : quota_(quota),
+      connector_folder_(PlainChildOf(root, connector_key)),
+      account_folder_(PlainChildOf(connector_folder_, account_id)),
+      files_folder_(PlainChildOf(account_folder_, "Files")),
+      index_file_(PlainChildOf(account_folder_, "Cache.json")) {
+  if (!files_folder_ || !index_file_) host::RaiseHostError(velmora::kErrorGeneral);
+}
+
+CacheIndex& CacheStore::index() {
+  if (!index_) index_ = CacheIndex::Parse(ReadIndexFile());
+  return *index_;
+}
+
+StoreResult CacheStore::StoreFile(const std::string& uri, const std::string& revision,
+                                  host::FileView source, const std::string& version) {
+  const StoreResult result = host::Protected(StoreResult::kNotStored, [&] {
+    const std::int64_t size = source.Size();
+    if (size > quota_) return StoreResult::kTooLarge;
+
+    CacheEntry entry = {.fileNameOnDisc = host::NewUniqueName(),
+                        .Uri = uri,
+                        .Size = std::to_string(size),
+                        .Rev = revision,
+                        .tarvelloVersion = version,
+                        .timeStamp = std::to_string(CurrentHour())};
+    return CopyFileIntoStore(source, std::move(entry)) ? StoreResult::kStored
+                                                       : StoreResult::kNotStored;
+  });
+  if (result != StoreResult::kStored) {
+    const CacheEntry* former = index().Find(uri);
+    if (former && former->Rev == revision) Discard(uri);
+  }
+  return result;
+}
+
+bool CacheStore::CopyFileIntoStore(host::FileView source, CacheEntry entry) {
+  const host::Path copy = PlainChildOf(files_folder_, entry.fileNameOnDisc);
+  if (!files_folder_.CreateFolder() || host::Attempt([&] { source.CopyTo(copy); })) {
+    copy.RemoveFile();
+    return false;
+  }
+
+  const std::string uri = entry.Uri;
+  CacheIndex::FileNames discarded;
+  index().Add(std::move(entry), discarded);
+  index().Evict(quota_, discarded);
+  const bool saved = Save();
+  if (!saved) index().Remove(uri, discarded);
+  RemoveFiles(discarded);
+  return saved;
+}
+
+// Either the file's removal or the new index is enough to keep the copy from being used again.
+void CacheStore::Discard(std::string_view uri) {
+  CacheIndex::FileNames discarded;
+  index().Remove(uri, discarded);
+  RemoveFiles(discarded);
+  Save();
+}
+
+bool CacheStore::CopyCachedFile(std::string_view uri, host::FileView destination) {
+  const CacheEntry* entry = index().Touch(uri);
+  if (!entry) return false;
+
+  const host::File copy =
+      host::OpenFile(PlainChildOf(files_folder_, entry->fileNameOnDisc), velmora::kOpenRead);
+  if (!copy || std::to_string(copy.Size()) != entry->Size) return false;
+  CopyHostFileContents(copy, destination);
+  return true;
+}
+
+void CacheStore::Purge(const PurgeOptions& options) {
+  const std::int64_t now = CurrentHour();
+  CacheIndex::FileNames expired;
+  for (const CacheEntry& entry : index().entries()) {
+    if (options.respectFTPDF && entry.tarvelloVersion == kUnversioned) continue;
+    if (options.expiresInHrs == 0 || entry.timeStamp.empty() ||
+        now - entry.hour() >= options.expiresInHrs) {
+      expired.push_back(entry.fileNameOnDisc);
+    }
+  }
+  RemoveFiles(expired);
+}
+
+void CacheStore::DeleteStoreFiles() {
+  index_.emplace();
+  index_file_.RemoveFile();
+  for (const host::Path& file : host::FilesIn(files_folder_)) file.RemoveFile();
+  files_folder_.RemoveFolder();
+  account_folder_.RemoveFolder();
+  connector_folder_.RemoveFolder();  // The host refuses while another account is in it.
+}
+
+// As much as can be read: an index that breaks off still has its first entries.
+std::string CacheStore::ReadIndexFile() const {
+  std::string text;
+  host::Attempt([&] {
+    const host::File file = host::OpenFile(
+        {host::VelmSupport().GetAlternateFileSystem(), index_file_.get()}, velmora::kOpenRead);
+    if (!file) return;
+    std::array<char, 4096> block;
+    while (const std::size_t count = file.Read(block)) text.append(block.data(), count);
+  });
+  return text;
+}
+
+bool CacheStore::Save() {
+  return !host::Attempt([&] {
+    const std::string text = index().Serialize();
+    const host::File file = host::OpenFile(index_file_, host::kReadWriteCreate);
+    file.Clear();
+    file.Write(text);
+  });
+}
+
+void CacheStore::RemoveFiles(const CacheIndex::FileNames& names) const {
+  for (const std::string& name : names) PlainChildOf(files_folder_, name).RemoveFile();
+}
+
+}  // namespace cirrolink

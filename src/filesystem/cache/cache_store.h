@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "filesystem/cache/cache_index.h"
+#include "host/file.h"
+#include "host/path.h"
+
+namespace cirrolink {
+
+enum class StoreResult { kNotStored = 0, kStored = 1, kTooLarge = 2 };
+
+struct PurgeOptions {
+  bool respectFTPDF = false;      // Spares the copies whose version is kUnversioned.
+  std::int64_t expiresInHrs = 0;  // Spares the copies that are younger than this.
+};
+
+// The cache of one account on the disk:
+//
+//   ROOT/CONNECTOR KEY/ACCOUNT ID/Cache.json   the index, read on first use
+//   ROOT/CONNECTOR KEY/ACCOUNT ID/Files/       the copies, under generated names
+//
+// An entry promises nothing about its file, which may have been purged or damaged since. Any
+// operation may raise.
+class CacheStore {
+ public:
+  // Creates nothing on the disk. Raises unless the key and the id are plain names.
+  CacheStore(host::PathView root, std::string_view connector_key, std::string_view account_id,
+             std::int64_t quota);
+
+  // What is changed through this reaches the disk with the next copy that is stored.
+  CacheIndex& index();
+
+  // Makes `source` the item's copy, evicting others as the quota demands. When that fails, a former
+  // copy of the same revision goes too: it would pass for `source`.
+  StoreResult StoreFile(const std::string& uri, const std::string& revision, host::FileView source,
+                        const std::string& version);
+
+  // Whether `destination` now holds the whole of the item's copy, and stands at its start.
+  bool CopyCachedFile(std::string_view uri, host::FileView destination);
+
+  // Deletes the copies that `options` does not spare. Their entries stay.
+  void Purge(const PurgeOptions& options);
+
+  // Leaves nothing of the store on the disk.
+  void DeleteStoreFiles();
+
+ private:
+  bool CopyFileIntoStore(host::FileView source, CacheEntry entry);
+  void Discard(std::string_view uri);
+  std::string ReadIndexFile() const;
+  bool Save();
+  void RemoveFiles(const CacheIndex::FileNames& names) const;
+
+  std::int64_t quota_;
+  host::Path connector_folder_;
+  host::Path account_folder_;
+  host::Path files_folder_;
+  host::Path index_file_;
+  std::optional<CacheIndex> index_;
+};
+
+}  // namespace cirrolink

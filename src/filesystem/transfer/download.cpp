@@ -1,0 +1,62 @@
+#include "filesystem/transfer/download.h"
+
+#include <utility>
+
+#include "core/automation/test_report.h"
+#include "filesystem/transfer/item_cache.h"
+#include "filesystem/transfer/transfer_progress.h"
+#include "host/application.h"
+#include "host/protected.h"
+#include "host/tables.h"
+
+namespace cirrolink {
+namespace {
+
+AssetMetadataPtr CurrentMetadata(TPStorageBase& connector, const AuthInfoPtr& auth,
+                                 const AssetURI& uri, const AssetMetadataPtr& known) {
+  if (known && !known->IsStale() && !known->GetVersionTag().empty()) {
+    if (AssetMetadataPtr copy = connector.CloneMetadata(*known)) return copy;
+  }
+  AssetMetadataPtr fetched;
+  const StorageResult result = connector.GetMetadata(auth, uri, fetched, /*want_listing=*/false);
+  return result == StorageResult::Success ? fetched : nullptr;
+}
+
+void ReportDecision(bool downloading) {
+  if (!host::Protected(false, host::IsAutomationModeOn)) return;
+  QBTestReport("Caching_Or_Downloading").PutBool("IsDownloadedOrCached", downloading);
+}
+
+LocalCopy MakeLocalCopy(TPStorageBase& connector, const AuthInfoPtr& auth, const AssetURI& uri,
+                        const AssetMetadataPtr& known, bool show_progress) {
+  host::TempFile file = host::TempFile::Create(host::VelmSupport().GetTempFileSystem());
+  if (!file) return {};
+
+  const AssetMetadataPtr metadata = CurrentMetadata(connector, auth, uri, known);
+  const ItemCache cache(connector, auth, uri);
+  const bool cached = metadata && cache.Fetch(*metadata, file);
+  ReportDecision(/*downloading=*/!cached);
+  if (cached) return {StorageResult::Success, std::move(file), metadata};
+
+  file.Clear();  // Of a cached copy that broke off.
+  TransferProgress progress(TransferProgress::Direction::kDownload, connector, show_progress);
+  const StorageResult result =
+      connector.Download(auth, uri, file, metadata, {.progress = progress.Routine()});
+  if (result != StorageResult::Success) return {result};
+
+  if (metadata) cache.Keep(*metadata, file);
+  file.Seek(0);
+  return {result, std::move(file), metadata};
+}
+
+}  // namespace
+
+LocalCopy DownloadOrOpenCached(TPStorageBase& connector, const AuthInfoPtr& auth,
+                               const AssetURI& uri, const AssetMetadataPtr& known,
+                               bool show_progress) {
+  if (uri.ToString().empty()) return {};
+  return host::Protected(LocalCopy(),
+                         [&] { return MakeLocalCopy(connector, auth, uri, known, show_progress); });
+}
+
+}  // namespace cirrolink

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/storage/storage_base.h"
+#include "host/file.h"
+
+namespace cirrolink {
+
+struct SaveRequest {
+  std::string file_name;  // What a conflicted copy is named after; without it none is made.
+  std::optional<std::string> version_tag;  // Of the version that the content is based on.
+  bool is_new = false;                     // Created here, and never saved yet.
+  bool show_progress = false;
+};
+
+struct UploadResult {
+  StorageResult result = StorageResult::Failure;
+  // The version just written, of the item itself or of its conflicted copy. Null after a failure,
+  // and when the service did not say.
+  AssetMetadataPtr metadata;
+};
+
+// Saves `file` as the item, and caches it. Only a new document is written whatever the service
+// holds. Any other replaces just the version of its tag: when the item has changed since, or the
+// tag is not known, it becomes a conflicted copy beside the item. Never raises.
+UploadResult UploadWithProgress(TPStorageBase& connector, const AuthInfoPtr& auth,
+                                const AssetURI& uri, host::FileView file,
+                                const SaveRequest& request);
+
+}  // namespace cirrolink
