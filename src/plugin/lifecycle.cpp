@@ -5,21 +5,29 @@
 #include "core/messages/messages.h"
 #include "core/messages/resource_module.h"
 #include "core/storage/registry.h"
+#include "filesystem/cache/cache_manager.h"
+#include "filesystem/transfer/conflicted_copy.h"
 #include "host/protected.h"
+#include "host/tables.h"
 #include "plugin/connector_records.h"
+#include "plugin/test_hooks.h"
 
 namespace cirrolink {
 
 bool Initialise() {
   host::Attempt(LoadLanguageResources);  // Failing that, the texts are the plug-in's own.
   GetAccountManager(/*load=*/false);
+  if (host::IsFeatureTableAvailable()) RegisterTestHooks();
   return true;
 }
 
 void ShutdownObjects() {
+  ClearCacheManager();
   DeleteAccountManager();
   FreeHostConnectorRecords();
   DeleteStorageRegistry();
+  ForgetConflictedCopyNames();
+  ForgetTestHooks();
   ClearIconCache();
   ForgetStringFilter();
   ForgetLanguageResources();
