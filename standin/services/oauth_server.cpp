@@ -140,8 +140,10 @@ std::variant<Tokens, OAuthError> OAuthServer::Bind(const http::Form& request, co
 }
 
 Tokens OAuthServer::Mint(const Ticket& ticket, const Grant& bound, bool with_refresh_token) {
-  Tokens tokens = {
-      .access_token = NewSecret("access"), .lifetime = token_lifetime_, .grant = bound};
+  const std::string secret = NewSecret("access");
+  Tokens tokens = {.access_token = options_.wrap ? options_.wrap(bound, secret) : secret,
+                   .lifetime = token_lifetime_,
+                   .grant = bound};
   access_tokens_[tokens.access_token] = {bound, ticket.sign_in, Clock::now() + token_lifetime_};
   issued_tokens_.push_back(tokens.access_token);
   if (with_refresh_token && bound.offline) {

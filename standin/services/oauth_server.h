@@ -68,6 +68,8 @@ class OAuthServer {
     // Settles what a new access token is good for, or refuses it. It gets the token request and the
     // grant as it was authorized. Without it the grant stands.
     std::function<std::optional<OAuthError>(const http::Form& request, Grant& grant)> bind;
+    // Makes an access token of a random secret. Without it the secret is the token.
+    std::function<std::string(const Grant& grant, const std::string& secret)> wrap;
   };
 
   explicit OAuthServer(Options options) : options_(std::move(options)) {}

@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "standin/services/microsoft/microsoft.h"
 #include "standin/services/replies.h"
 
 namespace standin {
@@ -55,7 +56,9 @@ void CopyInto(ItemTree& tree, const std::string& path, const fs::path& folder) {
 
 }  // namespace
 
-Services::Services(fs::path folder) : environment_{ContentStore(std::move(folder))} {}
+Services::Services(fs::path folder) : environment_{ContentStore(std::move(folder))} {
+  services_.push_back(std::make_unique<microsoft::Microsoft>(environment_));
+}
 
 std::optional<http::Reply> Services::Handle(const http::Request& request) {
   const std::lock_guard lock(mutex_);

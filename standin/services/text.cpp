@@ -29,6 +29,14 @@ std::optional<std::int64_t> ParseCount(std::string_view text) {
   return count;
 }
 
+std::string Hex(std::uint64_t value, std::size_t width) {
+  std::string digits(width, '0');
+  for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit, value /= 16) {
+    *digit = "0123456789ABCDEF"[value % 16];
+  }
+  return digits;
+}
+
 std::optional<ContentRange> ContentRange::Parse(std::string_view text) {
   constexpr std::string_view kUnit = "bytes ";
   const std::size_t dash = text.find('-');

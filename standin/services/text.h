@@ -17,6 +17,9 @@ std::vector<std::string> Split(std::string_view text, char separator);
 // Nothing unless the whole text is a number that is not negative.
 std::optional<std::int64_t> ParseCount(std::string_view text);
 
+// Upper-case digits, padded with zeros.
+std::string Hex(std::uint64_t value, std::size_t width);
+
 // The value under a key of a form or of headers; empty when there is none.
 template <class Map>
 std::string ValueOf(const Map& map, const std::string& key) {

@@ -1,0 +1,62 @@
+// Content on its way out and in: downloads by redirect, simple uploads and upload sessions.
+
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "standin/services/microsoft/api_request.h"
+
+namespace standin::microsoft {
+
+// Where an upload goes. An existing file of that name is replaced.
+struct Destination {
+  Drive* drive;
+  std::string folder_id;
+  std::string name;
+};
+
+class Transfers {
+ public:
+  explicit Transfers(ContentStore& contents) : contents_(contents) {}
+
+  http::Reply RedirectToContent(const ApiRequest& request, Drive& drive, const Item& file);
+  http::Reply Put(const ApiRequest& request, const Destination& destination);
+  http::Reply CreateSession(const ApiRequest& request, const Destination& destination);
+
+  // Serves the addresses that the above hand out, ".../download?..." and ".../upload?...". They
+  // are their own authority. Nothing for any other address.
+  std::optional<http::Reply> Answer(const Call& call);
+
+  void ExpireSessions() { sessions_.clear(); }
+
+ private:
+  struct Download {
+    Drive* drive;
+    std::string file_id;
+    User user;
+  };
+  struct Upload {
+    Destination destination;
+    User user;
+    std::optional<std::string> if_match;
+    std::shared_ptr<Content> content;
+    std::int64_t total = 0;  // Of a session, from its first chunk on.
+  };
+
+  Upload Begin(const ApiRequest& request, const Destination& destination);
+  // Refuses an upload that may not be stored. Answers the file that it replaces, if any.
+  static Item* Admit(const Upload& upload, std::int64_t size);
+  static http::Reply Commit(const Upload& upload);
+  http::Reply SendContent(const std::string& ticket);
+  http::Reply ReceiveChunk(const Call& call, const std::string& ticket);
+
+  ContentStore& contents_;
+  std::map<std::string, Download> downloads_;  // Both by the ticket in their address.
+  std::map<std::string, Upload> sessions_;
+};
+
+}  // namespace standin::microsoft

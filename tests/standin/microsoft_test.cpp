@@ -1,0 +1,261 @@
+#include "standin/services/microsoft/microsoft.h"
+
+#include <gmock/gmock.h>
+
+#include "standin/http/sandbox_clients.h"
+#include "standin/services/json.h"
+#include "tests/standin/services_fixture.h"
+
+namespace standin::microsoft {
+namespace {
+
+using testing::ElementsAre;
+
+const std::string kGraph = "https://graph.microsoft.com/v1.0";
+const std::string kV2 = "https://login.microsoftonline.com/common/oauth2/v2.0/";
+const std::string kV1 = "https://login.microsoftonline.com/common/oauth2/";
+const std::string kMyDrive =
+    "https://example-my.sharepoint.com/personal/alex_example_com/_api/v2.0/me/drive";
+const http::Headers kJson = {{"Content-Type", "application/json"}};
+
+Json Parsed(const Answer& answer) { return Json::parse(answer.body.value()); }
+
+std::string SharingUrl(const std::string& url) {
+  return kGraph + "/shares/u!" + http::Base64Url(url) + "/driveItem";
+}
+
+class MicrosoftTest : public ServicesFixture {
+ protected:
+  MicrosoftTest() { SignInAs(kWorkUser); }
+
+  void SignInAs(const User& user) {
+    const Grant grant = {.user = user, .scope = "Sites.ReadWrite.All", .resource = kGraphResource};
+    token_ = services_.OAuth("sharepoint").Issue(grant).access_token;
+  }
+
+  // The addresses are `prefix`, "authorize" or "token", and `suffix`.
+  Json SignIn(const std::string& prefix, const std::string& suffix, http::Form form) {
+    form.insert({{"redirect_uri", sandbox::kRedirectRelay.value}, {"response_type", "code"}});
+    const Answer redirect =
+        Send("GET", prefix + "authorize" + suffix + "?" + http::EncodeForm(form));
+    form.merge(*http::DecodeForm(http::Url::Parse(redirect.headers.at("Location"))->query));
+    form["grant_type"] = "authorization_code";
+    return AskForToken(prefix + "token" + suffix, form);
+  }
+
+  Json AskForToken(const std::string& url, const http::Form& form) {
+    Json reply = Parsed(Send("POST", url, http::EncodeForm(form),
+                             {{"Content-Type", "application/x-www-form-urlencoded"}}));
+    token_ = reply.value("access_token", "");
+    return reply;
+  }
+
+  // Of every page.
+  std::vector<std::string> Names(const std::string& url) {
+    std::vector<std::string> names;
+    for (std::string next = url; !next.empty();) {
+      const Json page = Parsed(Get(next));
+      const bool is_item = page.contains("id");
+      for (const Json& each : page.at(is_item ? "children" : "value"))
+        names.push_back(each["name"]);
+      next = page.value(is_item ? "children@odata.nextLink" : "@odata.nextLink", "");
+    }
+    return names;
+  }
+
+  Microsoft& microsoft_ = services_.Get<Microsoft>();
+  Drive& library_ = microsoft_.Library("Contracts");
+  ItemTree& tree_ = library_.tree();
+  const std::string drive_ = kGraph + "/drives/" + library_.id();
+  const std::string file_ = drive_ + "/items/" + tree_.Put("a.pdf", "first").id;
+};
+
+TEST_F(MicrosoftTest, ATokenIsGoodOnlyForItsResourceAndScopes) {
+  const std::string client = sandbox::kBusinessV1ClientId.value;
+  const Json first =
+      SignIn(kV1, "", {{"client_id", client}, {"resource", "https://graph.microsoft.com/"}});
+  const std::string site = Parsed(Get(kGraph + "/me/drive/sharepointids/siteurl"))["value"];
+  EXPECT_EQ(site + "/_api/v2.0/me/drive", kMyDrive);
+  EXPECT_EQ(Get(kMyDrive + "/items/root").status, 401);
+  const std::string shared = SharingUrl(library_.WebUrl("a.pdf")) + "/permissions";
+  EXPECT_EQ(Get(shared).status, 403);
+
+  AskForToken(kV1 + "token", {{"client_id", client},
+                              {"grant_type", "refresh_token"},
+                              {"refresh_token", first["refresh_token"]},
+                              {"resource", kMySiteResource}});
+  EXPECT_EQ(Get(kMyDrive + "/items/root").status, 200);
+  EXPECT_EQ(Get(kGraph + "/me").status, 401);
+
+  const Json second = SignIn(
+      kV2, "", {{"client_id", sandbox::kBusinessClientId.value}, {"scope", "Files.Read.All"}});
+  EXPECT_FALSE(second.contains("refresh_token"));
+  EXPECT_EQ(Get(shared).status, 200);
+  EXPECT_EQ(Send("PUT", file_ + "/content", "x").status, 403);
+}
+
+TEST_F(MicrosoftTest, TheLegacyClientReachesThePersonalDriveThroughTheLegacyApiAlone) {
+  services_.Tree("onedrive").Put("mine.pdf", "");
+  const http::Form form = {{"client_id", sandbox::kOneDriveLegacyClientId.value},
+                           {"scope", "onedrive.readwrite wl.emails"}};
+  EXPECT_EQ(AskForToken(kV2 + "token", form)["error"], "unauthorized_client");
+  SignIn("https://login.live.com/oauth20_", ".srf", form);
+  EXPECT_EQ(Parsed(Get("https://apis.live.net/v5.0/me"))["emails"]["account"], kPersonalUser.email);
+  EXPECT_THAT(Names("https://api.onedrive.com/v1.0/drive/items/root/children"),
+              ElementsAre("mine.pdf"));
+  EXPECT_EQ(Get(kGraph + "/me/drive/items/root").status, 401);
+}
+
+TEST_F(MicrosoftTest, PagesAndOrdersItsListings) {
+  tree_.Put("c/é 😀.pdf", "");
+  tree_.Put("B.pdf", "");
+  services_.SetPageSize(1);
+  EXPECT_THAT(Names(drive_ + "/root?$expand=children"), ElementsAre("a.pdf", "c", "B.pdf"));
+  EXPECT_THAT(Names(drive_ + "/root/children?$orderby=name%20desc"),
+              ElementsAre("c", "B.pdf", "a.pdf"));
+  EXPECT_THAT(*Get(drive_ + "/root:/C:/children").body,
+              testing::HasSubstr(R"("\u00e9 \ud83d\ude00.pdf")"));
+
+  const std::string site = Parsed(Get(kGraph + "/sites/example.sharepoint.com:/sites/team"))["id"];
+  EXPECT_THAT(Names(kGraph + "/sites/" + site + "/drives"),
+              ElementsAre("Shared Documents", "Contracts"));
+}
+
+TEST_F(MicrosoftTest, ResolvesAddressesStrictly) {
+  tree_.MakeFolder("My Folder/C++");
+  const std::string site = kGraph + "/sites/" + library_.info().site_id;
+  const std::pair<std::string, int> kCases[] = {
+      {kGraph + "/sites/example.sharepoint.com:", 200},
+      {kGraph + "/sites/example.sharepoint.com:/sites/Team/Contracts", 404},
+      {site + "/drives/" + library_.id() + "/root:/My%20Folder%2FC%2B%2B", 200},
+      {site + "/lists/" + library_.list_id() + "/columns", 200},
+      {drive_ + "/root:/My%2520Folder", 404},
+      {drive_ + "/items/" + library_.id(), 404},
+      {drive_ + "/root/children?$orderby=colour", 400},
+      {kGraph + "/drives//items/root", 400},
+      {SharingUrl(std::string(kTeamSiteUrl) + "/Contracts"), 200},
+      {SharingUrl(std::string(kTeamSiteUrl) + "/contracts/My Folder/C++/"), 200},
+      {SharingUrl(library_.WebUrl("b.pdf")), 404},
+      {kGraph + "/shares/u!" + http::Base64Url(library_.WebUrl("a.pdf")) + "=/driveItem", 400},
+  };
+  for (const auto& [url, status] : kCases) EXPECT_EQ(Get(url).status, status) << url;
+}
+
+TEST_F(MicrosoftTest, RefusesAnUploadThatItMustNotStore) {
+  const std::string stale = Parsed(Get(file_))["cTag"];
+  tree_.Put("a.pdf", "theirs");
+  EXPECT_EQ(Send("PUT", file_ + "/content", "x", {{"If-match", stale}}).status, 412);
+  EXPECT_EQ(Send("POST", file_ + "/createUploadSession", "", {{"If-match", stale}}).status, 412);
+  EXPECT_EQ(Send("PUT", drive_ + "/items/root:/a%2Fb.pdf:/content", "x").status, 400);
+  EXPECT_EQ(Send("PUT", file_ + "/content", "", {{"Content-Length", "262144001"}}).status, 413);
+  tree_.SetQuota(6);
+  EXPECT_EQ(Send("PUT", file_ + "/content", "1234567").status, 507);
+  EXPECT_EQ(tree_.Read("a.pdf"), "theirs");
+
+  const std::string fresh = Parsed(Get(file_))["cTag"];
+  EXPECT_EQ(Send("PUT", file_ + "/content", "mine", {{"If-match", fresh}}).status, 200);
+  tree_.At("a.pdf").read_only = true;
+  EXPECT_EQ(Send("PUT", file_ + "/content", "x").status, 403);
+  EXPECT_EQ(Get(file_ + "/content").body, "mine");
+}
+
+TEST_F(MicrosoftTest, HoldsChunksToTheirRules) {
+  const std::string url = Parsed(Send("POST", file_ + "/createUploadSession"))["uploadUrl"];
+  EXPECT_EQ(Send("POST", drive_ + "/root:/A.pdf:/createUploadSession").status, 409);
+  const auto chunk = [&](const char* range, std::size_t length) {
+    return Send("PUT", url, std::string(length, 'x'), {{"Content-Range", range}}).status;
+  };
+  EXPECT_EQ(chunk("bytes 0-327679/327690", 327680), 401);
+  token_.clear();
+
+  const std::tuple<const char*, std::size_t, int> kChunks[] = {
+      {"bytes 0-99/327690", 100, 400},          // Misaligned.
+      {"bytes 0-327679/327690", 100, 400},      // Not the range's length.
+      {"bytes 327680-327689/327690", 10, 416},  // Too early.
+      {"bytes 0-327679/327690", 327680, 202},
+      {"bytes 0-327679/327690", 327680, 416},  // Already held.
+      {"bytes 327680-327684/327685", 5, 400},  // Another total.
+  };
+  for (const auto& [range, length, status] : kChunks)
+    EXPECT_EQ(chunk(range, length), status) << range;
+  EXPECT_EQ(tree_.Read("a.pdf"), "first");
+  EXPECT_EQ(chunk("bytes 327680-327689/327690", 10), 200);
+  EXPECT_EQ(tree_.Read("a.pdf"), std::string(327690, 'x'));
+  EXPECT_EQ(chunk("bytes 327680-327689/327690", 10), 404);
+}
+
+TEST_F(MicrosoftTest, ACheckOutShutsOthersOutAndCanBeDiscarded) {
+  const Json before = Parsed(Get(file_));
+  EXPECT_FALSE(before.contains("publication"));
+  EXPECT_EQ(Send("POST", file_ + "/discardCheckout").status, 400);
+  SignInAs(kColleague);
+  EXPECT_EQ(Send("POST", file_ + "/checkout").status, 204);
+  EXPECT_EQ(Send("PUT", file_ + "/content", "draft").status, 200);
+
+  SignInAs(kWorkUser);
+  const Json held = Parsed(Get(file_ + "?expand=publication&expand=permissions"));
+  EXPECT_EQ(held["publication"]["checkedOutBy"]["user"]["id"], kColleague.id);
+  EXPECT_EQ(held["cTag"], before["cTag"]);
+  EXPECT_NE(held["eTag"], before["eTag"]);
+  EXPECT_EQ(Get(file_ + "/content").body, "first");
+  const std::pair<const char*, const char*> kWrites[] = {
+      {"PUT", "/content"},  {"POST", "/checkout"},
+      {"POST", "/checkin"}, {"POST", "/discardCheckout"},
+      {"PATCH", ""},        {"PATCH", "/listItem/fields"},
+      {"DELETE", ""},
+  };
+  for (const auto& [method, rest] : kWrites) {
+    EXPECT_EQ(Send(method, file_ + rest, "{}", kJson).status, 423) << method << " " << rest;
+  }
+
+  SignInAs(kColleague);
+  EXPECT_EQ(Send("POST", file_ + "/discardCheckout").status, 204);
+  EXPECT_EQ(tree_.Read("a.pdf"), "first");
+  library_.CheckOut("a.pdf", kColleague);
+  EXPECT_EQ(Send("POST", file_ + "/checkin", R"({"comment":"Done"})", kJson).status, 204);
+  EXPECT_THAT(library_.Comments("a.pdf"), ElementsAre("Done"));
+  EXPECT_EQ(library_.CheckedOutBy("a.pdf"), "");
+}
+
+TEST_F(MicrosoftTest, StoresOnlyValuesThatSuitTheirColumns) {
+  const std::string fields = file_ + "/listItem/fields";
+  for (const char* body :
+       {"null", R"({"Title":"x")", R"({"Amount":"1","Nope":"x"})", R"({"Title":true})",
+        R"({"Modified":"2024-03-01T10:30:00Z"})", R"({"Copies":"101"})", R"({"Rate":"1,5"})",
+        R"({"Confidential":"true"})", R"({"Due":"2023-02-29 10:30:00Z"})", R"({"Status":"Lost"})",
+        R"({"Regions":["North"]})", R"({"Regions":"North"})"}) {
+    EXPECT_EQ(Send("PATCH", fields, body, kJson).status, 400) << body;
+  }
+  EXPECT_THAT(library_.FieldsOf("a.pdf"), testing::IsEmpty());
+
+  library_.FieldsOf("a.pdf")["Notes"] = R"("old")";
+  const char* body =
+      R"json({"Amount":"1234567.89","Confidential":false,"Due":"2024-02-29 10:30:00Z",
+      "Notes":"","Regions@odata.type":"Collection(Edm.String)","Regions":["North","Moon"]})json";
+  EXPECT_EQ(Send("PATCH", fields, body, kJson).status, 200);
+  EXPECT_EQ(library_.FieldsOf("a.pdf"), (Drive::Fields{{"Amount", "1234567.89"},
+                                                       {"Confidential", "false"},
+                                                       {"Due", R"("2024-02-29T10:30:00Z")"},
+                                                       {"Regions", R"(["North","Moon"])"}}));
+  EXPECT_EQ(Parsed(Get(file_ + "/listItem?expand=fields"))["fields"]["Amount"], 1234567.89);
+}
+
+TEST_F(MicrosoftTest, CreatesMovesAndDeletes) {
+  const std::string folder = R"({"name":"Review","folder":{}})";
+  const std::string id = Parsed(Send("POST", drive_ + "/root/children", folder, kJson))["id"];
+  EXPECT_EQ(Send("POST", drive_ + "/root/children", folder, kJson).status, 409);
+  const std::string move = Json{{"parentReference", {{"id", id}}}, {"name", "b.pdf"}}.dump();
+  EXPECT_EQ(Send("PATCH", drive_ + "/items/" + id, move, kJson).status, 400);
+  EXPECT_EQ(Send("PATCH", file_, move, kJson).status, 200);
+  EXPECT_EQ(tree_.Read("Review/b.pdf"), "first");
+  EXPECT_EQ(Send("DELETE", drive_ + "/items/" + id).status, 204);
+  EXPECT_EQ(Get(file_).status, 404);
+
+  const std::string lists = kGraph + "/sites/" + library_.info().site_id + "/lists";
+  const std::string list = R"({"displayName":"Reviews","list":{"template":"documentLibrary"}})";
+  EXPECT_EQ(Send("POST", lists, list, kJson).status, 201);
+  EXPECT_EQ(Send("POST", lists, list, kJson).status, 409);
+}
+
+}  // namespace
+}  // namespace standin::microsoft

@@ -1,0 +1,108 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "standin/services/microsoft/identity.h"
+#include "tests/standin/services_fixture.h"
+
+namespace standin {
+namespace {
+
+using Files = std::map<std::string, std::string>;
+using testing::ElementsAre;
+
+constexpr char kContent[] = "https://graph.microsoft.com/v1.0/me/drive/root:/a.pdf:/content";
+
+class ServicesTest : public ServicesFixture {
+ protected:
+  ServicesTest() {
+    const Grant grant = {.scope = "Files.ReadWrite", .resource = microsoft::kGraphResource};
+    token_ = services_.OAuth("onedrive").Issue(grant).access_token;
+    tree_.Put("a.pdf", "old bytes!");
+  }
+
+  ItemTree& tree_ = services_.Tree("onedrive");
+};
+
+TEST_F(ServicesTest, SeedsEveryServiceAndKeepsTheTreesApart) {
+  cirrolink::WriteWholeFile(folder_ / "seed/Bücher/b.pdf", "seeded");
+  std::filesystem::create_directory(folder_ / "seed/Bücher/empty");
+  services_.Seed(folder_ / "seed");
+
+  tree_.Put("/bücher/B.PDF", "changed");
+  EXPECT_EQ(tree_.Snapshot(), (Files{{"a.pdf", "old bytes!"}, {"Bücher/b.pdf", "changed"}}));
+  EXPECT_THAT(tree_.List("Bücher"), ElementsAre("b.pdf", "empty/"));
+  tree_.Remove("Bücher");
+  EXPECT_EQ(tree_.used(), 10);
+  EXPECT_EQ(services_.Tree("sharepoint").Snapshot(), (Files{{"Bücher/b.pdf", "seeded"}}));
+}
+
+TEST_F(ServicesTest, ATreeWithFreeNamesShowsBothNamesakes) {
+  ContentStore contents(folder_ / "free");
+  ItemTree tree(
+      contents, [](auto serial) { return std::to_string(serial); }, ItemTree::Names::kFree);
+  const Item& first = tree.Put("a", "1");
+  const Item& second = tree.AddFile(tree.root(), "a", contents.Create("2"));
+  EXPECT_EQ(tree.Snapshot(), (Files{{"a", "1"}, {"a (again)", "2"}}));
+  EXPECT_LT(first.modified, second.modified);
+}
+
+TEST_F(ServicesTest, AnUploadThatEndsEarlyReplacesNothingAndLeavesNoFile) {
+  EXPECT_EQ(Send("PUT", kContent, "new", {{"Content-Length", "9"}}).status, 400);
+  EXPECT_EQ(tree_.Read("a.pdf"), "old bytes!");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_ / "contents"), {}), 1);
+}
+
+TEST_F(ServicesTest, ADownloadUnderWayKeepsItsVersion) {
+  const auto reply = services_.Handle({"GET", Send("GET", kContent).headers.at("Location")});
+  tree_.Put("a.pdf", "newer");
+  EXPECT_EQ(reply->body->ReadAll(), "old bytes!");
+  EXPECT_EQ(services_.bytes_downloaded(), 10);
+}
+
+TEST_F(ServicesTest, AFaultHitsTheNthRequestOnly) {
+  struct Case {
+    Fault fault;
+    int status;
+    bool body_arrives;
+    const char* stored;
+  };
+  const Case kCases[] = {
+      {fault::NoConnection(), 0, false, "1"},
+      {fault::Status(503), 503, true, "1"},
+      {fault::BreakOff(), 200, false, "2"},
+      {fault::Garble(), 200, true, "2"},
+      {fault::Before([&] { tree_.Remove("a.pdf"); }), 201, true, "2"},
+  };
+  for (const Case& each : kCases) {
+    SCOPED_TRACE(&each - kCases);
+    services_.InjectAt(2, each.fault);
+    EXPECT_EQ(Send("PUT", kContent, "1").status, 200);
+    const Answer hit = Send("PUT", kContent, "2");
+    EXPECT_EQ(hit.status, each.status);
+    EXPECT_EQ(hit.body.has_value(), each.body_arrives);
+    EXPECT_EQ(Get(kContent).body, each.stored);
+  }
+  EXPECT_EQ(services_.fault_count(), 5);
+}
+
+TEST_F(ServicesTest, GarblesJsonButNeverADocument) {
+  services_.Inject(Requests("GET"), fault::Garble());
+  EXPECT_THAT(*Get("https://graph.microsoft.com/v1.0/me/drive/root").body,
+              testing::Not(testing::HasSubstr("webUrl")));
+  EXPECT_EQ(Get(kContent).body, "old bytes!");
+}
+
+TEST_F(ServicesTest, RefusesAndLogsWhatItDoesNotKnow) {
+  Get("https://elsewhere.example.org/");
+  Get("http://graph.microsoft.com/v1.0/me/drive/root");
+  Get("https://graph.microsoft.com/v1.0/me/drive/root:/100%");
+  services_.SetOffline();
+  Get(kContent);
+  const auto has_status = [](int status) { return testing::Field(&LoggedRequest::status, status); };
+  EXPECT_THAT(services_.Log(),
+              ElementsAre(has_status(404), has_status(400), has_status(400), has_status(0)));
+}
+
+}  // namespace
+}  // namespace standin
