@@ -1,0 +1,7 @@
+#include "plugin/connectors.h"
+
+namespace cirrolink {
+
+void FillStorageRegistry() {}
+
+}  // namespace cirrolink
