@@ -14,8 +14,9 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers)
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  # GCC 12 sees overlapping copies in every "literal" + std::string (GCC bug 105651).
-  add_compile_options(-Wno-restrict)
+  # GCC 12 sees overlapping copies in every "literal" + std::string (GCC bug 105651), and reads
+  # a moved std::optional of a std::variant as uninitialised when optimising (GCC bug 107138).
+  add_compile_options(-Wno-restrict -Wno-maybe-uninitialized)
 endif()
 
 if(CIRROLINK_SANITIZE)
