@@ -119,7 +119,9 @@ void HandleUnauthorized(const WebRequest& request) {
   const AuthInfoPtr auth = request.GetAuthInfo();
   if (!auth) return;
   const std::string account_id = GetAccountManager().AccountKeyForAuthInfo(auth);
-  FindStorage(auth->connector_key())->NotifyListeners(auth->connector_key(), account_id);
+  if (const TPStorageBase* connector = FindStorage(auth->connector_key())) {
+    connector->NotifyListeners(auth->connector_key(), account_id);
+  }
 }
 
 }  // namespace cirrolink

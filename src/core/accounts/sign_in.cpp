@@ -166,8 +166,10 @@ std::string BuildAuthorizeUrl(const TPStorageConstants& constants, host::Cabinet
   append("response_type", "code");
   append("state", constants.GetAppParameter());
 
-  // Those that are no strings are hints for the host's window.
+  // These, and those that are no strings, are hints for the host's window.
   const host::Cabinet extra = constants.GetSignInParams(parameters, false);
+  extra.Remove("isSharePointConnector");
+  extra.Remove(kRemoveSessionKey);
   for (const auto& [key, type] : extra.Entries()) {
     if (const auto value = extra.GetString(key.c_str())) append(key, *value);
   }
