@@ -174,6 +174,45 @@ TEST_P(ConnectorScenario, ADocumentComesBackAsItWasSaved) {
   }
 }
 
+TEST_P(ConnectorScenario, ALargeDocumentComesBackWhole) {
+  std::string content(6 * 1024 * 1024 + 17, '\0');
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    content[i] = static_cast<char>((i * 7919) >> 5);
+  }
+  const RemoteAccount account = SignIn();
+  ASSERT_EQ(account.Write("/Large.pdf", content), velmora::kNoError);
+  EXPECT_TRUE(tree().Read("Large.pdf") == content);
+
+  tree().Put("Large.pdf", content + "more");  // So that it is downloaded again.
+  EXPECT_TRUE(*account.Read("/Large.pdf") == content + "more");
+}
+
+TEST_P(ConnectorScenario, AnAwkwardNameComesBackExactlyOrIsRefused) {
+  const std::string names[] = {
+      "two  blanks.pdf", " leading blank.pdf",    "100%20done.pdf",      "a+b=c.pdf",
+      "#1 draft.pdf",    "Fish & Chips.pdf",      "O'Brien's notes.pdf", "Café résumé.pdf",
+      "報告書.pdf",      "🎉 party.pdf",           "per%cent.pdf",        "semi;colon,comma.pdf",
+      "no extension",    "many.dots.in.name.pdf", "what?.pdf",           "a:b.pdf",
+  };
+  const RemoteAccount account = SignIn();
+  std::map<std::string, std::string> kept;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const std::string content = "content of " + name;
+    const velmora::ErrorCode error = account.Write("/" + name, content);
+    if (error != velmora::kNoError) {
+      EXPECT_FALSE(account.IsFileNameValid(name)) << "refused: " << standin::Describe(error);
+      continue;
+    }
+    kept[name] = content;
+    EXPECT_EQ(tree().Read(name), content);
+    EXPECT_EQ(*account.Read("/" + name), content);
+  }
+  EXPECT_EQ(tree().Snapshot(), kept) << "no name was saved as another";
+  EXPECT_THAT(*account.Root()->ListNames(), UnorderedElementsAreArray(tree().List()));
+  EXPECT_GE(kept.size(), 12u);
+}
+
 TEST_P(ConnectorScenario, SomeoneElsesSaveInBetweenKeepsBothVersions) {
   tree().Put("Plan.pdf", "first");
   const RemoteAccount account = SignIn();
