@@ -1,0 +1,77 @@
+// The scenarios on the disk connector, which is linked into this program in place of the five.
+
+#include "core/storage/registry.h"
+#include "host/protected.h"
+#include "plugin/handshake.h"
+#include "tests/scenarios/disk_connector.h"
+#include "tests/scenarios/scenarios.h"
+
+namespace cirrolink::scenarios {
+namespace {
+
+constexpr std::chrono::seconds kLongLife{3600};
+constexpr std::chrono::seconds kShortLife{60};
+
+const DiskUser kUsers[] = {{"u-ada", "Ada Lovelace"}, {"u-alan", "Alan Turing"}};
+
+class DiskConnector final : public ScenarioConnector {
+ public:
+  explicit DiskConnector(const std::filesystem::path& folder) : service_(folder) {}
+
+  std::string key() const override { return kDiskKey; }
+
+  void Start(standin::Host& host) override {
+    host.Load(Greet);
+    if (host::Attempt([&] { AddStorage(MakeDiskConnector(service_)); })) {
+      throw std::runtime_error("the disk connector could not be added");
+    }
+    host.Initialise();
+  }
+
+  std::string AddAccount(standin::Host& host, int user) override {
+    service_.SignInAs(kUsers[user]);
+    const auto id = host.accounts().Add(kDiskKey);
+    if (!id) throw std::runtime_error("the sign-in failed");
+    return *id;
+  }
+
+  standin::ItemTree& tree() override { return service_.tree(); }
+  void SetPageSize(std::size_t size) override { service_.SetPageSize(size); }
+
+  bool Inject(Fault fault) override {
+    switch (fault) {
+      case Fault::kExpiringToken:
+        service_.SetTokenLifetime(kShortLife);
+        break;
+      case Fault::kUnauthorized:
+        service_.ExpireAccessTokens();
+        break;
+      case Fault::kNoConnection:
+        service_.SetOffline(true);
+        break;
+      case Fault::kDriveFull:
+        tree().SetQuota(tree().used());
+        break;
+    }
+    return true;
+  }
+
+  void ClearFaults() override {
+    service_.SetTokenLifetime(kLongLife);
+    service_.SetOffline(false);
+    tree().SetQuota(std::nullopt);
+  }
+
+  int refresh_count() override { return service_.refresh_count(); }
+  std::int64_t bytes_downloaded() const override { return service_.bytes_downloaded(); }
+  std::int64_t bytes_uploaded() const override { return service_.bytes_uploaded(); }
+  void ClearCounts() override { service_.ClearCounts(); }
+
+ private:
+  DiskService service_;
+};
+
+INSTANTIATE_CONNECTOR_SCENARIOS(Disk, DiskConnector);
+
+}  // namespace
+}  // namespace cirrolink::scenarios

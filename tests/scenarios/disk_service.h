@@ -1,0 +1,99 @@
+// The service behind the disk connector: one drive whose files live in a folder, the users who may
+// sign in to it, their tokens, and what a test can make go wrong. The connector calls it directly,
+// as a real one would call its service over the network.
+
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "standin/services/content.h"
+#include "standin/services/item_tree.h"
+
+namespace cirrolink::scenarios {
+
+struct DiskUser {
+  std::string id;
+  std::string name;
+};
+
+struct DiskTokens {
+  std::string access_token;
+  std::string refresh_token;
+  std::chrono::seconds lifetime;
+};
+
+// Why the service refused a call.
+enum class DiskRefusal { kNone, kNoConnection, kUnauthorized };
+
+class DiskService {
+ public:
+  explicit DiskService(const std::filesystem::path& folder);
+
+  standin::ItemTree& tree() { return tree_; }
+  standin::ContentStore& contents() { return contents_; }
+
+  // Sign-in and tokens.
+
+  const DiskUser& user() const { return user_; }
+  void SignInAs(DiskUser user) { user_ = std::move(user); }
+  DiskTokens SignIn();
+  // Nothing when the refresh token is not good.
+  std::optional<DiskTokens> Refresh(const std::string& refresh_token);
+  void Revoke(const std::string& access_token);
+  // Whether a call with this access token may go ahead.
+  DiskRefusal Admit(const std::string& access_token) const;
+
+  int refresh_count() const { return refresh_count_; }
+  int revoke_count() const { return revoke_count_; }
+
+  // Faults.
+
+  void SetOffline(bool offline) { offline_ = offline; }
+  void SetTokenLifetime(std::chrono::seconds lifetime) { token_lifetime_ = lifetime; }
+  // The access tokens issued so far are refused; the refresh tokens stay good.
+  void ExpireAccessTokens();
+  // Every token issued so far is refused.
+  void RevokeAll();
+
+  // Listings.
+
+  std::size_t page_size() const { return page_size_; }
+  void SetPageSize(std::size_t size) { page_size_ = size; }
+  int pages_served() const { return pages_served_; }
+  void CountPage() { ++pages_served_; }
+
+  // Bytes of documents moved.
+
+  std::int64_t bytes_downloaded() const { return bytes_downloaded_; }
+  std::int64_t bytes_uploaded() const { return bytes_uploaded_; }
+  void CountDownload(std::int64_t bytes) { bytes_downloaded_ += bytes; }
+  void CountUpload(std::int64_t bytes) { bytes_uploaded_ += bytes; }
+  void ClearCounts() { bytes_downloaded_ = bytes_uploaded_ = pages_served_ = 0; }
+
+ private:
+  DiskTokens Issue();
+
+  standin::ContentStore contents_;
+  standin::ItemTree tree_;
+  DiskUser user_ = {"u-ada", "Ada Lovelace"};
+  std::chrono::seconds token_lifetime_{3600};
+  std::map<std::string, std::string> access_tokens_;   // Token, user id.
+  std::map<std::string, std::string> refresh_tokens_;  // Token, user id.
+  int issued_ = 0;
+  int refresh_count_ = 0;
+  int revoke_count_ = 0;
+  bool offline_ = false;
+  std::size_t page_size_ = std::numeric_limits<std::size_t>::max();
+  int pages_served_ = 0;
+  std::int64_t bytes_downloaded_ = 0;
+  std::int64_t bytes_uploaded_ = 0;
+};
+
+}  // namespace cirrolink::scenarios

@@ -1,0 +1,299 @@
+#include "tests/scenarios/scenarios.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+#include <vector>
+
+namespace cirrolink::scenarios {
+namespace {
+
+using standin::Document;
+using standin::RemoteAccount;
+using standin::RemotePath;
+using testing::Contains;
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+using testing::Not;
+using testing::UnorderedElementsAreArray;
+
+// The files of the tree that are not in `before`, with their bytes.
+std::map<std::string, std::string> Added(const std::map<std::string, std::string>& before,
+                                         const std::map<std::string, std::string>& after) {
+  std::map<std::string, std::string> added;
+  for (const auto& [path, bytes] : after) {
+    if (!before.contains(path)) added[path] = bytes;
+  }
+  return added;
+}
+
+std::string Skip(const ScenarioConnector& connector) {
+  return connector.Skip(testing::UnitTest::GetInstance()->current_test_info()->name()).value_or("");
+}
+
+}  // namespace
+
+ConnectorScenario::ConnectorScenario() : connector_(GetParam().make(scratch() / "service")) {}
+
+void ConnectorScenario::SetUp() {
+  if (const std::string reason = Skip(*connector_); !reason.empty()) GTEST_SKIP() << reason;
+  connector_->Start(host());
+}
+
+void ConnectorScenario::Restart(const std::function<void(standin::Host&)>& prepare) {
+  ReplaceHost();
+  if (prepare) prepare(host());
+  connector_->Start(host());
+}
+
+bool ConnectorScenario::HasCache(const std::string& id) {
+  const std::filesystem::path& profile = host().profile();
+  for (const auto& each : std::filesystem::recursive_directory_iterator(profile)) {
+    const std::filesystem::path& folder = each.path();
+    if (each.is_directory() && folder.filename() == id &&
+        folder.parent_path().filename() == connector_->key()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+RemoteAccount ConnectorScenario::SignIn(int user) {
+  return AccountOf(connector_->AddAccount(host(), user));
+}
+
+RemoteAccount ConnectorScenario::AccountOf(const std::string& id) {
+  return RemoteAccount(host(), connector_->key(), id);
+}
+
+bool ConnectorScenario::InjectOrSkip(Fault fault) { return connector_->Inject(fault); }
+
+#define INJECT_OR_SKIP(fault) \
+  if (!InjectOrSkip(fault)) GTEST_SKIP() << "the service cannot have that fault"
+
+// Accounts
+
+TEST_P(ConnectorScenario, AnAccountSurvivesARestart) {
+  tree().Put("Kept.pdf", "kept");
+  const std::string id = connector().AddAccount(host(), 0);
+  Restart();
+
+  EXPECT_EQ(*AccountOf(id).Read("/Kept.pdf"), "kept");
+}
+
+TEST_P(ConnectorScenario, UnlinkingRemovesTheAccountAndItsCacheAndNoOther) {
+  tree().Put("Shared.pdf", "shared");
+  const std::string first = connector().AddAccount(host(), 0);
+  const std::string second = connector().AddAccount(host(), 1);
+  ASSERT_NE(first, second);
+  EXPECT_EQ(*AccountOf(first).Read("/Shared.pdf"), "shared");
+  EXPECT_EQ(*AccountOf(second).Read("/Shared.pdf"), "shared");
+  ASSERT_TRUE(HasCache(first));
+  ASSERT_TRUE(HasCache(second));
+
+  ASSERT_TRUE(host().accounts().Unlink(connector().key(), first));
+  EXPECT_FALSE(host().accounts().Find(first));
+  EXPECT_TRUE(host().accounts().Find(second));
+  EXPECT_FALSE(HasCache(first));
+  EXPECT_TRUE(HasCache(second));
+
+  // The other account's copy is still current, so reading it again moves nothing.
+  connector().ClearCounts();
+  EXPECT_EQ(*AccountOf(second).Read("/Shared.pdf"), "shared");
+  EXPECT_EQ(connector().bytes_downloaded(), 0);
+
+  Restart();
+  EXPECT_FALSE(AccountOf(first).Root());
+  EXPECT_EQ(*AccountOf(second).Read("/Shared.pdf"), "shared");
+  EXPECT_EQ(tree().Read("Shared.pdf"), "shared");
+}
+
+// Listings
+
+TEST_P(ConnectorScenario, AFolderOfSeveralPagesListsEachChildOnce) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 7; ++i) {
+    names.push_back("Report " + std::to_string(i) + ".pdf");
+    tree().Put("Reports/" + names.back(), std::to_string(i));
+  }
+  tree().MakeFolder("Reports/Archive");
+  names.push_back("Archive/");
+  tree().Put("Other.pdf", "other");
+  connector().SetPageSize(3);
+
+  const std::string id = connector().AddAccount(host(), 0);
+  for (const bool metadata_cache : {false, true}) {
+    SCOPED_TRACE(metadata_cache ? "with the host's metadata cache" : "without it");
+    Restart([&](standin::Host& host) { host.settings().metadata_cache = metadata_cache; });
+    const RemoteAccount account = AccountOf(id);
+    const RemotePath folder = *account.Resolve("/Reports");
+    const RemotePath other = *account.Resolve("/Other.pdf");
+
+    standin::ListOptions options;
+    int pauses = 0;
+    options.between_pages = [&] {
+      ++pauses;
+      EXPECT_TRUE(other.Properties()->exists);
+    };
+    EXPECT_THAT(*folder.ListNames(options), UnorderedElementsAreArray(names));
+    EXPECT_THAT(tree().List("Reports"), UnorderedElementsAreArray(names));
+    if (metadata_cache) {
+      EXPECT_GT(pauses, 0) << "the host took the listing page by page";
+    }
+
+    const auto props = folder.Properties();
+    ASSERT_TRUE(props);
+    EXPECT_TRUE(props->exists);
+    EXPECT_TRUE(props->is_folder);
+  }
+}
+
+// Documents
+
+TEST_P(ConnectorScenario, ADocumentComesBackAsItWasSaved) {
+  const RemoteAccount account = SignIn();
+  for (const std::string& content : {std::string("%PDF-1.7 first"), std::string()}) {
+    SCOPED_TRACE(content.empty() ? "empty" : "not empty");
+    const std::string location = content.empty() ? "/Empty.pdf" : "/Letter.pdf";
+    ASSERT_EQ(account.Write(location, content), velmora::kNoError);
+    EXPECT_EQ(tree().Read(location), content);
+
+    {
+      Document document = *account.Open(location);
+      EXPECT_EQ(*document.ReadAll(), content);
+      ASSERT_EQ(document.Replace(content + " changed"), velmora::kNoError);
+      ASSERT_EQ(document.Save(), velmora::kNoError);
+      EXPECT_EQ(document.Close(), velmora::kNoError);
+    }
+    EXPECT_EQ(tree().Read(location), content + " changed");
+
+    connector().ClearCounts();
+    EXPECT_EQ(*account.Read(location), content + " changed");
+    EXPECT_EQ(connector().bytes_downloaded(), 0) << "an unchanged document moves no content";
+    EXPECT_EQ(connector().bytes_uploaded(), 0);
+  }
+}
+
+TEST_P(ConnectorScenario, ALargeDocumentComesBackWhole) {
+  std::string content(6 * 1024 * 1024 + 17, '\0');
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    content[i] = static_cast<char>((i * 7919) >> 5);
+  }
+  const RemoteAccount account = SignIn();
+  ASSERT_EQ(account.Write("/Large.pdf", content), velmora::kNoError);
+  EXPECT_TRUE(tree().Read("Large.pdf") == content);
+
+  tree().Put("Large.pdf", content + "more");  // So that it is downloaded again.
+  EXPECT_TRUE(*account.Read("/Large.pdf") == content + "more");
+}
+
+TEST_P(ConnectorScenario, AnAwkwardNameComesBackExactlyOrIsRefused) {
+  const std::string names[] = {
+      "two  blanks.pdf", " leading blank.pdf",    "100%20done.pdf",      "a+b=c.pdf",
+      "#1 draft.pdf",    "Fish & Chips.pdf",      "O'Brien's notes.pdf", "Café résumé.pdf",
+      "報告書.pdf",      "🎉 party.pdf",           "per%cent.pdf",        "semi;colon,comma.pdf",
+      "no extension",    "many.dots.in.name.pdf", "what?.pdf",           "a:b.pdf",
+  };
+  const RemoteAccount account = SignIn();
+  std::map<std::string, std::string> kept;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const std::string content = "content of " + name;
+    const velmora::ErrorCode error = account.Write("/" + name, content);
+    if (error != velmora::kNoError) {
+      EXPECT_FALSE(account.IsFileNameValid(name)) << "refused: " << standin::Describe(error);
+      continue;
+    }
+    kept[name] = content;
+    EXPECT_EQ(tree().Read(name), content);
+    EXPECT_EQ(*account.Read("/" + name), content);
+  }
+  EXPECT_EQ(tree().Snapshot(), kept) << "no name was saved as another";
+  EXPECT_THAT(*account.Root()->ListNames(), UnorderedElementsAreArray(tree().List()));
+  EXPECT_GE(kept.size(), 12u);
+}
+
+TEST_P(ConnectorScenario, SomeoneElsesSaveInBetweenKeepsBothVersions) {
+  tree().Put("Plan.pdf", "first");
+  const RemoteAccount account = SignIn();
+  Document document = *account.Open("/Plan.pdf");
+  const auto before = tree().Snapshot();
+
+  tree().Put("Plan.pdf", "theirs");
+  ASSERT_EQ(document.Replace("mine"), velmora::kNoError);
+  ASSERT_EQ(document.Save(), velmora::kNoError);
+
+  EXPECT_EQ(tree().Read("Plan.pdf"), "theirs");
+  auto added = Added(before, tree().Snapshot());
+  ASSERT_EQ(added.size(), 1u);
+  const std::string copy = added.begin()->first;
+  EXPECT_EQ(added.begin()->second, "mine");
+  EXPECT_NE(*document.path().Name(), "Plan.pdf");
+
+  ASSERT_EQ(document.Replace("mine again"), velmora::kNoError);
+  ASSERT_EQ(document.Save(), velmora::kNoError);
+  EXPECT_EQ(tree().Read(copy), "mine again");
+  EXPECT_EQ(tree().Read("Plan.pdf"), "theirs");
+  EXPECT_EQ(Added(before, tree().Snapshot()).size(), 1u);
+  EXPECT_EQ(document.Close(), velmora::kNoError);
+}
+
+// Faults
+
+TEST_P(ConnectorScenario, AnExpiringTokenIsRefreshedBeforeTheRequest) {
+  INJECT_OR_SKIP(Fault::kExpiringToken);
+  tree().Put("Fresh.pdf", "fresh");
+  const RemoteAccount account = SignIn();
+
+  EXPECT_EQ(*account.Read("/Fresh.pdf"), "fresh");
+  ASSERT_EQ(account.Write("/Fresh.pdf", "fresher"), velmora::kNoError);
+  EXPECT_EQ(tree().Read("Fresh.pdf"), "fresher");
+  EXPECT_GT(connector().refresh_count(), 0);
+}
+
+TEST_P(ConnectorScenario, ARefusedTokenAsksForANewSignIn) {
+  tree().Put("Locked.pdf", "locked");
+  const RemoteAccount account = SignIn();
+  const RemotePath file = *account.Resolve("/Locked.pdf");
+  INJECT_OR_SKIP(Fault::kUnauthorized);
+
+  EXPECT_EQ(Document::Open(file).error(), velmora::kFileErrorAccessDenied);
+  connector().ClearFaults();
+  EXPECT_EQ(Document::Open(file).error(), velmora::kFileErrorAccessDenied)
+      << "the account has lost its tokens";
+
+  EXPECT_EQ(SignIn().id(), account.id()) << "signing in again keeps the account";
+  EXPECT_EQ(*account.Read("/Locked.pdf"), "locked");
+}
+
+TEST_P(ConnectorScenario, WithoutAConnectionNothingPassesForDone) {
+  tree().Put("Away.pdf", "away");
+  tree().Put("Unread.pdf", "unread");
+  const RemoteAccount account = SignIn();
+  const RemotePath unread = *account.Resolve("/Unread.pdf");
+  Document document = *account.Open("/Away.pdf");
+  INJECT_OR_SKIP(Fault::kNoConnection);
+
+  EXPECT_EQ(Document::Open(unread).error(), velmora::kFileErrorIo);
+  ASSERT_EQ(document.Replace("offline edit"), velmora::kNoError);
+  EXPECT_EQ(document.Save(), velmora::kFileErrorIo);
+  EXPECT_EQ(tree().Read("Away.pdf"), "away");
+
+  connector().ClearFaults();
+  EXPECT_EQ(document.Save(), velmora::kNoError) << "the failed save can be tried again";
+  EXPECT_EQ(tree().Read("Away.pdf"), "offline edit");
+  EXPECT_EQ(document.Close(), velmora::kNoError);
+}
+
+TEST_P(ConnectorScenario, AFullDriveRefusesTheSave) {
+  tree().Put("Big.pdf", "small");
+  const RemoteAccount account = SignIn();
+  const auto before = tree().Snapshot();
+  INJECT_OR_SKIP(Fault::kDriveFull);
+
+  EXPECT_EQ(account.Write("/Big.pdf", "much larger than before"), velmora::kFileErrorDiskFull);
+  EXPECT_EQ(account.Write("/New.pdf", "new"), velmora::kFileErrorDiskFull);
+  EXPECT_EQ(tree().Snapshot(), before);
+}
+
+}  // namespace cirrolink::scenarios

@@ -1,0 +1,138 @@
+// One suite of scenarios that every connector must pass: accounts that last and go, listings in
+// pages, documents that come back byte for byte, awkward names, saves that cross another user's,
+// and the faults of a real network. Each scenario goes through the records that the module has
+// registered, as the host application would, and checks the service's own tree afterwards.
+//
+// To run the suite for a connector, write one file that derives from ScenarioConnector and
+// instantiates the suite with it, and list that file in tests/scenarios/CMakeLists.txt:
+//
+//   scenario_test(box_scenarios box_scenarios.cpp)
+//
+//   class BoxScenarios : public ServicesConnector {      // tests/scenarios/services_connector.h
+//    public:
+//     explicit BoxScenarios(const std::filesystem::path& folder)
+//         : ServicesConnector(folder, "box") {}
+//   };
+//   INSTANTIATE_CONNECTOR_SCENARIOS(Box, BoxScenarios);
+//
+// ServicesConnector starts the built module and puts the stand-in services behind the host's HTTP
+// service; override what differs for the connector (SharePoint's sign-in needs a site, say). A
+// scenario that cannot apply to a connector is declared so in Skip(), with the reason, and shows
+// up as skipped.
+//
+// The contract:
+// - Start loads and initialises the module in a fresh host and connects it to the service. It is
+//   called once per host: at the beginning, and again after each restart on the same profile. The
+//   service and its tree live on across restarts.
+// - AddAccount signs a user in through the module's add-account callback. The users 0 and 1 are
+//   two different people with the same drive, and the answer is the id the host keeps the account
+//   under.
+// - tree() is the drive that every account of the connector sees, to read and change behind the
+//   module's back. A change there is another user's: it moves the item's version.
+// - Inject makes the service go wrong from now on, until ClearFaults, and answers false when it
+//   cannot; the scenario is then skipped. See Fault for each.
+// - The byte counts are of document content that crossed between the module and the service.
+
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "standin/host/documents/remote_account.h"
+#include "standin/services/item_tree.h"
+#include "tests/support/host_test.h"
+
+namespace cirrolink::scenarios {
+
+enum class Fault {
+  // Tokens issued from now on have less than the module's 15 minutes of margin left, so it
+  // refreshes before each request. Injected before the sign-in.
+  kExpiringToken,
+  // The next request answers 401, and the account must sign in again.
+  kUnauthorized,
+  // No request finds a connection.
+  kNoConnection,
+  // The drive has no room for one more byte.
+  kDriveFull,
+};
+
+class ScenarioConnector {
+ public:
+  virtual ~ScenarioConnector() = default;
+
+  virtual std::string key() const = 0;
+
+  virtual void Start(standin::Host& host) = 0;
+  virtual std::string AddAccount(standin::Host& host, int user) = 0;
+
+  virtual standin::ItemTree& tree() = 0;
+  // No page of a listing is longer.
+  virtual void SetPageSize(std::size_t size) = 0;
+
+  [[nodiscard]] virtual bool Inject(Fault fault) = 0;
+  virtual void ClearFaults() = 0;
+  // Successful refreshes of an access token.
+  virtual int refresh_count() = 0;
+
+  virtual std::int64_t bytes_downloaded() const = 0;
+  virtual std::int64_t bytes_uploaded() const = 0;
+  virtual void ClearCounts() = 0;
+
+  // Why the scenario of that name does not apply; nothing when it does.
+  virtual std::optional<std::string> Skip(std::string_view /*scenario*/) const {
+    return std::nullopt;
+  }
+};
+
+// Makes a connector's side of the scenarios, keeping what it needs on disk in `folder`.
+struct ConnectorKind {
+  std::string name;
+  std::function<std::unique_ptr<ScenarioConnector>(const std::filesystem::path& folder)> make;
+
+  friend void PrintTo(const ConnectorKind& kind, std::ostream* out) { *out << kind.name; }
+};
+
+class ConnectorScenario : public HostTest, public testing::WithParamInterface<ConnectorKind> {
+ protected:
+  ConnectorScenario();
+
+  void SetUp() override;
+
+  ScenarioConnector& connector() { return *connector_; }
+  standin::ItemTree& tree() { return connector_->tree(); }
+
+  // A new host on the same profile, with the module started again. `prepare` sets the new host up
+  // before the start. Every remote path and document must be gone by then.
+  void Restart(const std::function<void(standin::Host&)>& prepare = {});
+
+  // Whether the account has a folder in the module's cache.
+  bool HasCache(const std::string& id);
+
+  // Signs user 0 or 1 in, and answers the account.
+  standin::RemoteAccount SignIn(int user = 0);
+  standin::RemoteAccount AccountOf(const std::string& id);
+
+  // Skips the scenario when the fault cannot be had.
+  bool InjectOrSkip(Fault fault);
+
+ private:
+  std::unique_ptr<ScenarioConnector> connector_;
+};
+
+#define INSTANTIATE_CONNECTOR_SCENARIOS(Name, Connector)                                           \
+  INSTANTIATE_TEST_SUITE_P(Name, ConnectorScenario,                                                \
+                           testing::Values(::cirrolink::scenarios::ConnectorKind{                  \
+                               #Name,                                                              \
+                               [](const std::filesystem::path& folder)                             \
+                                   -> std::unique_ptr<::cirrolink::scenarios::ScenarioConnector> { \
+                                 return std::make_unique<Connector>(folder);                       \
+                               }}),                                                                \
+                           [](const auto& info) { return info.param.name; })
+
+}  // namespace cirrolink::scenarios

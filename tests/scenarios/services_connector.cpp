@@ -1,0 +1,85 @@
+#include "tests/scenarios/services_connector.h"
+
+#include <stdexcept>
+
+#include "tests/support/built_module.h"
+#ifndef _WIN32
+#include "tests/support/tls_sandbox.h"
+#endif
+
+namespace cirrolink::scenarios {
+namespace {
+
+constexpr std::chrono::seconds kLongLife{3600};
+constexpr std::chrono::seconds kShortLife{60};
+
+}  // namespace
+
+ServicesConnector::ServicesConnector(const std::filesystem::path& folder, std::string key,
+                                     Transport transport)
+    : key_(std::move(key)), transport_(transport), services_(folder / "contents") {
+#ifndef _WIN32
+  if (transport_ == Transport::kTls) {
+    sandbox_ = std::make_unique<TlsSandbox>(
+        [this](const standin::http::Request& request) { return services_.Handle(request); });
+  }
+#else
+  if (transport_ == Transport::kTls) throw std::logic_error("there is no TLS sandbox here");
+#endif
+}
+
+ServicesConnector::~ServicesConnector() = default;
+
+void ServicesConnector::Start(standin::Host& host) {
+  host.Load(BuiltModuleFile());
+#ifndef _WIN32
+  if (sandbox_) {
+    host.web().UseSandbox(sandbox_->Transport());
+  } else
+#endif
+  {
+    host.web().UseSandbox(
+        [this](const standin::http::Request& request) { return services_.Handle(request); });
+  }
+  host.Initialise();
+}
+
+std::string ServicesConnector::AddAccount(standin::Host& host, int user) {
+  services_.OAuth(key_).SignInAs(users().at(static_cast<std::size_t>(user)));
+  const auto id = host.accounts().Add(key_, SignInParameters());
+  if (!id) throw std::runtime_error("the sign-in to " + key_ + " failed");
+  return *id;
+}
+
+std::vector<standin::User> ServicesConnector::users() const {
+  return {{"ada-0001", "Ada Lovelace", "ada@example.com"},
+          {"alan-0002", "Alan Turing", "alan@example.com"}};
+}
+
+bool ServicesConnector::Inject(Fault fault) {
+  switch (fault) {
+    case Fault::kExpiringToken:
+      services_.OAuth(key_).SetTokenLifetime(kShortLife);
+      return true;
+    case Fault::kUnauthorized:
+      services_.OAuth(key_).ExpireTokens();
+      return true;
+    case Fault::kNoConnection:
+      services_.SetOffline();
+      return true;
+    case Fault::kDriveFull:
+      tree().SetQuota(tree().used());
+      return true;
+  }
+  return false;
+}
+
+void ServicesConnector::ClearFaults() {
+  services_.ClearFaults();
+  services_.OAuth(key_).SetTokenLifetime(kLongLife);
+  tree().SetQuota(std::nullopt);
+}
+
+int ServicesConnector::refresh_count() { return services_.OAuth(key_).refresh_count(); }
+
+}  // namespace cirrolink::scenarios

@@ -1,0 +1,63 @@
+// The side of the scenarios for a connector of the built module whose service is one of the
+// stand-in services. The module's requests reach them through the host's HTTP service, directly
+// or, with `tls`, over loopback TLS as from a real network.
+
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "standin/services/services.h"
+#include "tests/scenarios/scenarios.h"
+
+namespace cirrolink {
+class TlsSandbox;
+}
+
+namespace cirrolink::scenarios {
+
+class ServicesConnector : public ScenarioConnector {
+ public:
+  enum class Transport { kDirect, kTls };
+
+  ServicesConnector(const std::filesystem::path& folder, std::string key,
+                    Transport transport = Transport::kDirect);
+  ~ServicesConnector() override;
+
+  std::string key() const override { return key_; }
+
+  void Start(standin::Host& host) override;
+  // Signs `users()[user]` in through the host's account screen.
+  std::string AddAccount(standin::Host& host, int user) override;
+
+  standin::ItemTree& tree() override { return services_.Tree(key_); }
+  void SetPageSize(std::size_t size) override { services_.SetPageSize(size); }
+
+  bool Inject(Fault fault) override;
+  void ClearFaults() override;
+  int refresh_count() override;
+
+  std::int64_t bytes_downloaded() const override { return services_.bytes_downloaded(); }
+  std::int64_t bytes_uploaded() const override { return services_.bytes_uploaded(); }
+  void ClearCounts() override { services_.ClearLog(); }
+
+  standin::Services& services() { return services_; }
+  const standin::Services& services() const { return services_; }
+
+ protected:
+  // The two people of the scenarios.
+  virtual std::vector<standin::User> users() const;
+  // What the module's add-account callback is given; nothing by default.
+  virtual standin::Cabinet SignInParameters() const { return {}; }
+
+ private:
+  std::string key_;
+  Transport transport_;
+  standin::Services services_;
+  std::unique_ptr<TlsSandbox> sandbox_;
+};
+
+}  // namespace cirrolink::scenarios
