@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "connectors/box/folder_items_override.h"
 #include "core/automation/test_client.h"
 #include "core/automation/test_report.h"
+#include "core/text/strings.h"
 #include "filesystem/cache/cache_manager.h"
 #include "host/protected.h"
 
@@ -29,6 +31,19 @@ HookAnswer ChangeRevisionOfFileTest(const QBTestParams& parameters) {
   return old_revision.empty() || new_revision.empty() ? kHookFailed : kHookDone;
 }
 
+// Has Box answer every further page of a folder's entries with this body and status.
+HookAnswer SetFolderItemsResponseTest(const QBTestParams& parameters) {
+  const auto status = parameters.GetString("statusCode");
+  auto body = parameters.GetString("responseBody");
+  if (!status || !body) return kHookParameterMissing;
+
+  FolderItemsOverride& canned = GetFolderItemsResponseOverride();
+  canned.body = std::move(*body);
+  canned.active = true;
+  if (!status->empty()) canned.status = static_cast<http::Status>(ParseLeadingInteger(*status));
+  return kHookDone;
+}
+
 template <HookAnswer (*Hook)(const QBTestParams&)>
 std::int32_t AsTestProc(void* /*context*/, velmora::HostCabinet parameters) {
   return host::Protected(kHookFailed,
@@ -40,6 +55,7 @@ constexpr struct {
   velmora::TestProc proc;
 } kHooks[] = {
     {"TPC::ChangeRevisionOfFile", AsTestProc<ChangeRevisionOfFileTest>},
+    {"Box::SetFolderItemsResponse", AsTestProc<SetFolderItemsResponseTest>},
 };
 
 bool hooks_registered = false;
@@ -51,6 +67,9 @@ void RegisterTestHooks() {
   for (const auto& hook : kHooks) QBTestClient().RegisterHook(hook.name, hook.proc);
 }
 
-void ForgetTestHooks() { hooks_registered = false; }
+void ForgetTestHooks() {
+  hooks_registered = false;
+  GetFolderItemsResponseOverride() = {};
+}
 
 }  // namespace cirrolink

@@ -1,0 +1,105 @@
+#include "connectors/box/box_asset_metadata.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "connectors/box/box_requests.h"
+#include "connectors/box/box_status.h"
+#include "connectors/box/folder_items_override.h"
+#include "connectors/common/item_props.h"
+#include "core/text/dates.h"
+#include "host/application.h"
+
+namespace cirrolink {
+namespace {
+
+WebResponsePtr<BoxFolderItems> FetchFolderItems(const AuthInfoPtr& auth,
+                                                const std::string& folder_id, std::int64_t offset) {
+  const FolderItemsOverride& canned = GetFolderItemsResponseOverride();
+  if (canned.active && host::IsAutomationModeOn()) {
+    return MakeBoxFolderItemsResponse(canned.body, canned.status);
+  }
+  return SendBoxFolderItemsRequest(
+      std::make_shared<BoxFolderItemsRequest>(auth, folder_id, kBoxPageLimit, offset));
+}
+
+}  // namespace
+
+BoxAssetMetadata::BoxAssetMetadata(BoxMetaData item)
+    : shared_(std::make_shared<Shared>(Shared{std::move(item)})) {}
+
+velmora::HostItemPropsRecord BoxAssetMetadata::GetItemProps() const {
+  if (item().id.empty()) return {};
+  const bool is_folder = item().is_folder();
+  return MakeItemProps({
+      .is_folder = is_folder,
+      .read_only = !item().can_upload,
+      .created = ReadDate(item().created_at),
+      .modified = ReadDate(item().modified_at),
+      .size = is_folder ? 0 : item().size,
+      .child_count = is_folder ? static_cast<std::uint32_t>(shared_->listing.children.size()) : 0,
+  });
+}
+
+AssetURI BoxAssetMetadata::GetUri() const {
+  return AssetURI({.id = item().id,
+                   .parent_id = item().parent.id,
+                   .name = item().name,
+                   .is_folder = item().is_folder()});
+}
+
+std::optional<AssetURI> BoxAssetMetadata::GetParentUri() const {
+  if (item().parent.id.empty()) return std::nullopt;
+  return AssetURI({.id = item().parent.id, .is_folder = true});
+}
+
+std::string BoxAssetMetadata::GetPath() const {
+  std::string path;
+  const auto& ancestors = item().path_collection;
+  for (auto ancestor = ancestors.begin() + std::min<std::size_t>(1, ancestors.size());
+       ancestor != ancestors.end(); ++ancestor) {
+    path.append("/").append(ancestor->name);
+  }
+  return path;
+}
+
+ChildResult BoxAssetMetadata::GetChild(std::uint32_t index, const AuthInfoPtr& auth, bool) {
+  if (!item().is_folder()) return {StorageResult::Failure};
+
+  std::uint32_t listed_at = creation_time();
+  if (NeedsPage(index)) {
+    if (!auth) return {StorageResult::Unauthorized};
+    if (const auto result = FetchPage(auth); result != StorageResult::Success) return {result};
+    listed_at = GetCurrentTime();
+  }
+
+  const std::vector<BoxMetaData>& children = shared_->listing.children;
+  if (index >= children.size()) return {StorageResult::Success};
+  auto child = std::make_shared<BoxAssetMetadata>(children[index]);
+  child->MarkAsListed(listed_at);
+  return {StorageResult::Success, std::move(child)};
+}
+
+// A page is due when the index reaches the offset of the next one, as it does while every page is
+// full. Box may also send a short page that is not the last; its count then says that more follow.
+bool BoxAssetMetadata::NeedsPage(std::uint32_t index) const {
+  const Listing& listing = shared_->listing;
+  if (index < listing.children.size()) return false;
+  return index >= listing.offset || listing.total_count.value_or(0) > listing.offset;
+}
+
+StorageResult BoxAssetMetadata::FetchPage(const AuthInfoPtr& auth) {
+  Listing& listing = shared_->listing;
+  const auto page = FetchFolderItems(auth, item().id, listing.offset);
+  if (!page) return StorageResult::Failure;
+  if (page->status != http::kOk) return MapBoxStatus(page->status);
+
+  const std::int64_t limit = page->payload.limit.value_or(kBoxPageLimit);
+  listing.offset += limit > 0 ? limit : kBoxPageLimit;
+  listing.total_count = page->payload.total_count;
+  std::ranges::move(page->payload.entries, std::back_inserter(listing.children));
+  return StorageResult::Success;
+}
+
+}  // namespace cirrolink

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "connectors/box/box_item.h"
+#include "core/storage/asset_metadata.h"
+
+namespace cirrolink {
+
+// Entries per page that a listing asks for.
+inline constexpr std::int64_t kBoxPageLimit = 1000;
+
+// A Box item. A folder lists its children page by page as they are asked for; copies share that
+// listing, and a new object for the same folder starts afresh.
+class BoxAssetMetadata : public AssetMetadata {
+ public:
+  explicit BoxAssetMetadata(BoxMetaData item);
+
+  AssetMetadataPtr Clone() const override { return std::make_shared<BoxAssetMetadata>(*this); }
+  velmora::HostItemPropsRecord GetItemProps() const override;
+  AssetURI GetUri() const override;
+  std::optional<AssetURI> GetParentUri() const override;
+  std::string GetVersionTag() const override { return item().etag; }
+  std::string GetItemName() const override { return item().name; }
+  std::string GetMimeType() const override { return item().extension; }
+  // The item's folder below the root, "/Team/Reports"; empty directly below the root.
+  std::string GetPath() const override;
+  ChildResult GetChild(std::uint32_t index, const AuthInfoPtr& auth, bool fetch_next) override;
+
+  bool CanDownload() const { return item().can_download; }
+  const BoxMetaData& item() const { return shared_->item; }
+
+ private:
+  struct Listing {
+    std::int64_t offset = 0;  // Of the next page.
+    std::optional<std::int64_t> total_count;
+    std::vector<BoxMetaData> children;
+  };
+  struct Shared {
+    BoxMetaData item;
+    Listing listing;
+  };
+
+  bool NeedsPage(std::uint32_t index) const;
+  // Appends the next page of children.
+  StorageResult FetchPage(const AuthInfoPtr& auth);
+
+  std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace cirrolink

@@ -1,0 +1,58 @@
+// The requests that read Box's items: an item's metadata, a page of a folder's entries, and a
+// file's content.
+
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "connectors/box/box_item.h"
+#include "connectors/common/download.h"
+#include "web/send_request.h"
+
+namespace cirrolink {
+
+class BoxMetaDataRequest : public AuthenticatedWebRequest {
+ public:
+  // Without an id there is no URL, and the request is not sent.
+  BoxMetaDataRequest(AuthInfoPtr auth, const std::string& id, bool is_folder);
+};
+
+// With status 200 the item; otherwise only its `code`.
+WebResponsePtr<BoxMetaData> ParseBoxMetaDataResponse(const HttpReply& reply);
+WebResponsePtr<BoxMetaData> SendBoxMetaDataRequest(const WebRequestPtr& request);
+
+// One page of a folder's entries, from `offset` on.
+class BoxFolderItemsRequest : public AuthenticatedWebRequest {
+ public:
+  BoxFolderItemsRequest(AuthInfoPtr auth, const std::string& folder_id, std::int64_t limit,
+                        std::int64_t offset);
+};
+
+struct BoxFolderItems {
+  std::vector<BoxMetaData> entries;
+  // As the reply gives them. A page may be shorter than its limit without being the last.
+  std::optional<std::int64_t> limit;
+  std::optional<std::int64_t> total_count;
+};
+
+WebResponsePtr<BoxFolderItems> ParseBoxFolderItemsResponse(const HttpReply& reply);
+WebResponsePtr<BoxFolderItems> SendBoxFolderItemsRequest(const WebRequestPtr& request);
+// A page made of `body` with `status`, as if it had come from Box.
+WebResponsePtr<BoxFolderItems> MakeBoxFolderItemsResponse(const std::string& body,
+                                                          http::Status status);
+
+// The content of the file `id`, or of its version `version`, into `file`.
+class BoxFileGetRequest : public DownloadRequest {
+ public:
+  // Raises for an empty id.
+  BoxFileGetRequest(AuthInfoPtr auth, const std::string& id,
+                    const std::optional<std::string>& version, host::TempFile& file,
+                    ProgressProc progress);
+};
+
+WebResponsePtr<FileData> SendBoxFileGetRequest(const WebRequestPtr& request);
+
+}  // namespace cirrolink

@@ -1,0 +1,48 @@
+#include "connectors/box/box_storage.h"
+
+#include <ranges>
+
+#include "connectors/box/box_asset_metadata.h"
+#include "connectors/box/box_constants.h"
+#include "connectors/common/sign_in_settings.h"
+#include "core/text/encoding.h"
+#include "core/text/strings.h"
+#include "web/http_status.h"
+
+namespace cirrolink {
+
+BoxStorageImpl::BoxStorageImpl()
+    : FixedRootStorage(std::make_unique<BoxStorageConstants>(), kBoxRootId) {}
+
+bool BoxStorageImpl::IsEnabled() const {
+  return IsSwitchedOn("BoxConnectorEnabled", "ToggleBoxConnector");
+}
+
+bool BoxStorageImpl::IsEndpointGone(const AuthInfoPtr&, std::int32_t status) {
+  return status == http::kGone;
+}
+
+bool BoxStorageImpl::IsFileNameValid(std::string_view name) const {
+  constexpr std::size_t kMaxLength = 255;
+  return !name.empty() && name != "." && name != ".." && CountCodePoints(name) <= kMaxLength &&
+         name.find_first_of(GetInvalidNameChars()) == std::string_view::npos;
+}
+
+std::string BoxStorageImpl::GetWebUrl(const AssetMetadataPtr& metadata) const {
+  std::string url = kBoxWebSite.Url();
+  const auto* item = dynamic_cast<const BoxAssetMetadata*>(metadata.get());
+  if (!item) return url;
+  for (const BoxMiniItem& folder : item->item().path_collection | std::views::drop(1)) {
+    url.append("/").append(PercentEncodeName(folder.name));
+  }
+  return url;
+}
+
+std::string BoxStorageImpl::GetHomeUrl(const AuthInfoPtr&) const { return kBoxWebSite.Url(); }
+
+AssetMetadataPtr BoxStorageImpl::CloneMetadata(const AssetMetadata& metadata) const {
+  const auto* item = dynamic_cast<const BoxAssetMetadata*>(&metadata);
+  return item ? item->Clone() : nullptr;
+}
+
+}  // namespace cirrolink
