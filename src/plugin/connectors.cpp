@@ -1,7 +1,16 @@
 #include "plugin/connectors.h"
 
+#include <memory>
+
+#include "connectors/onedrive/business_storage.h"
+#include "connectors/onedrive/onedrive_storage.h"
+#include "core/storage/registry.h"
+
 namespace cirrolink {
 
-void FillStorageRegistry() {}
+void FillStorageRegistry() {
+  AddStorage(std::make_unique<OneDriveStorageImpl>());
+  AddStorage(std::make_unique<OneDriveBusinessStorageImpl>());
+}
 
 }  // namespace cirrolink
