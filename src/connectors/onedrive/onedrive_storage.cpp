@@ -38,7 +38,7 @@ OneDriveStorageImpl::OneDriveStorageImpl()
     : OneDriveStorageImpl(std::make_unique<OneDriveStorageConstants>()) {}
 
 OneDriveStorageImpl::OneDriveStorageImpl(std::unique_ptr<const OneDriveStorageConstants> constants)
-    : TPStorageBase(std::move(constants)) {}
+    : FixedRootStorage(std::move(constants), kOneDriveRootId) {}
 
 bool OneDriveStorageImpl::IsEnabled() const {
   return host::Protected(
@@ -107,10 +107,6 @@ StorageResult OneDriveStorageImpl::MapOneDriveStatus(const AuthInfoPtr& auth, st
     return StorageResult::EndpointGone;
   }
   return MapStatus(kOneDriveRules, status);
-}
-
-std::optional<AssetURI> OneDriveStorageImpl::GetRootUri(const AuthInfoPtr&) {
-  return AssetURI({.id = "root", .is_folder = true});
 }
 
 std::string OneDriveStorageImpl::GetWebUrl(const AssetMetadataPtr& metadata) const {

@@ -5,14 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "connectors/common/fixed_root.h"
 #include "connectors/onedrive/onedrive_constants.h"
-#include "core/storage/storage_base.h"
 
 namespace cirrolink {
 
 // OneDrive for personal Microsoft accounts. Its browsing, download and upload also serve business
 // accounts, on whatever API base the connector gives.
-class OneDriveStorageImpl : public TPStorageBase {
+class OneDriveStorageImpl : public FixedRootStorage {
  public:
   OneDriveStorageImpl();
 
@@ -24,7 +24,6 @@ class OneDriveStorageImpl : public TPStorageBase {
   StorageResult RefreshAccessToken(std::string& access_token, host::CabinetView tokens) override;
   bool IsEndpointGone(const AuthInfoPtr& auth, std::int32_t status) override;
 
-  std::optional<AssetURI> GetRootUri(const AuthInfoPtr& auth) override;
   std::string GetWebUrl(const AssetMetadataPtr& metadata) const override;
   std::string GetHomeUrl(const AuthInfoPtr& auth) const override;
 
