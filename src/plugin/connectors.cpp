@@ -3,10 +3,16 @@
 #include <memory>
 
 #include "connectors/box/box_storage.h"
+#include "connectors/onedrive/business_storage.h"
+#include "connectors/onedrive/onedrive_storage.h"
 #include "core/storage/registry.h"
 
 namespace cirrolink {
 
-void FillStorageRegistry() { AddStorage(std::make_unique<BoxStorageImpl>()); }
+void FillStorageRegistry() {
+  AddStorage(std::make_unique<BoxStorageImpl>());
+  AddStorage(std::make_unique<OneDriveStorageImpl>());
+  AddStorage(std::make_unique<OneDriveBusinessStorageImpl>());
+}
 
 }  // namespace cirrolink
