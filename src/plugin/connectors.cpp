@@ -5,6 +5,7 @@
 #include "connectors/box/box_storage.h"
 #include "connectors/onedrive/business_storage.h"
 #include "connectors/onedrive/onedrive_storage.h"
+#include "connectors/sharepoint/sharepoint_storage.h"
 #include "core/storage/registry.h"
 
 namespace cirrolink {
@@ -13,6 +14,7 @@ void FillStorageRegistry() {
   AddStorage(std::make_unique<BoxStorageImpl>());
   AddStorage(std::make_unique<OneDriveStorageImpl>());
   AddStorage(std::make_unique<OneDriveBusinessStorageImpl>());
+  AddStorage(std::make_unique<SharePointStorageImpl>());
 }
 
 }  // namespace cirrolink

@@ -1,0 +1,53 @@
+#include "connectors/sharepoint/sharepoint_storage.h"
+
+#include "connectors/common/microsoft.h"
+#include "connectors/common/sign_in_settings.h"
+#include "connectors/common/tokens.h"
+#include "connectors/sharepoint/item_metadata.h"
+#include "connectors/sharepoint/sharepoint_constants.h"
+#include "connectors/sharepoint/sharepoint_status.h"
+#include "host/protected.h"
+#include "web/send_request.h"
+
+namespace cirrolink {
+
+SharePointStorageImpl::SharePointStorageImpl()
+    : TPStorageBase(std::make_unique<SharePointStorageConstants>()) {}
+
+bool SharePointStorageImpl::IsEnabled() const {
+  return IsSwitchedOn("SharePointConnectorEnabled", "ToggleSharePointConnector");
+}
+
+void SharePointStorageImpl::SignOutWebSession() {
+  OpenLogoutPage(constants(), SharePointLogoutUrl());
+}
+
+std::string SharePointStorageImpl::GetApiBaseUri() const { return GraphBaseUrl(); }
+
+StorageResult SharePointStorageImpl::RefreshAccessToken(std::string& access_token,
+                                                        host::CabinetView tokens) {
+  return host::Protected(StorageResult::Failure, [&] {
+    if (!tokens) return StorageResult::Failure;
+    std::string refresh_token = StoredRefreshToken(tokens);
+    if (refresh_token.empty()) return StorageResult::BadRequest;
+
+    const TPStorageConstants& settings = constants();
+    Form form =
+        RefreshForm(std::move(refresh_token), {settings.GetClientId(), settings.GetClientSecret()});
+    form.emplace_back("redirect_uri", settings.GetRedirectUri());
+    const auto reply = SendRequest(std::make_shared<FormRequest>(settings.GetRefreshUrl(), form),
+                                   ParseTokenResponse);
+    return ApplyTokenReply(reply, access_token, tokens, MapSharePointStatus);
+  });
+}
+
+std::string SharePointStorageImpl::GetWebUrl(const AssetMetadataPtr& metadata) const {
+  const SharePointMetadataPtr item = DynamicCastSharePointPersonalAssetMetadata(metadata);
+  return item ? item->GetDecodedWebUrl() : std::string();
+}
+
+std::string SharePointStorageImpl::GetHomeUrl(const AuthInfoPtr&) const {
+  return kSharePointHomeHost.Url();
+}
+
+}  // namespace cirrolink
