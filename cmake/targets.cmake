@@ -26,6 +26,10 @@ if(CIRROLINK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(CIRROLINK_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # One folder of src/. Its includes are written from src/.
 #   cirrolink_library(NAME SOURCES file... [LINK target...])
 function(cirrolink_library name)
