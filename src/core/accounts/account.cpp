@@ -30,11 +30,16 @@ void PutUnlessEmpty(host::CabinetView cabinet, const char* key, const std::strin
   if (!text.empty()) cabinet.PutText(key, text);
 }
 
-std::string DefaultLabel(const TPStorageConstants& constants, const std::string& organization) {
+std::string DefaultLabel(const TPStorageConstants& constants, const StorageAccount& account,
+                         const std::string& organization) {
+  std::string kind = constants.GetLocalizedLabel();
+  if (account.is_business) {
+    kind =
+        organization.empty() ? LoadLocalizedString(MessageId::kAccountLabelBusiness) : organization;
+  }
   const std::string label =
       ReplaceAll("${LABEL}$ (${TYPE}$)", "${LABEL}$", constants.GetDisplayName());
-  return ReplaceAll(label, "${TYPE}$",
-                    organization.empty() ? constants.GetLocalizedLabel() : organization);
+  return ReplaceAll(label, "${TYPE}$", kind);
 }
 
 // The last step of making an account either way.
@@ -63,13 +68,13 @@ std::unique_ptr<StorageAccount> StorageAccount::Create(const AuthInfoPtr& auth,
       .user_id = std::move(profile.user_id),
       .user_name = std::move(profile.user_name),
       .tooltip = std::move(profile.tooltip),
-      .is_business = !profile.organization.empty(),
+      .is_business = profile.is_business || !profile.organization.empty(),
       .auth = auth,
   });
   BindUser(*account);
   account->label = profile.label ? *profile.label
                                  : DefaultLabel(FindStorage(account->connector_key)->constants(),
-                                                profile.organization);
+                                                *account, profile.organization);
   return account;
 }
 

@@ -34,7 +34,8 @@ struct AccountProfile {
   std::string user_id;
   std::string user_name;
   std::string tooltip;
-  std::string organization;          // Not empty for a business account.
+  bool is_business = false;          // Implied by an organization.
+  std::string organization;          // Of a business account; may be unknown.
   std::optional<std::string> label;  // By default the service's name and the kind of account.
 };
 

@@ -79,11 +79,32 @@ TEST_F(StoredAccountTest, ComesBackAsItWasStored) {
   });
 }
 
+TEST_F(StoredAccountTest, IsLabelledWithTheServiceAndTheKindOfAccount) {
+  struct Case {
+    AccountProfile profile;
+    std::string label;
+    bool is_business;
+  };
+  const Case cases[] = {
+      {{.user_id = "u"}, "Test Drive (Personal)", false},
+      {{.user_id = "u", .organization = "Acme"}, "Test Drive (Acme)", true},
+      {{.user_id = "u", .is_business = true}, "Test Drive (Business)", true},
+      {{.user_id = "u", .label = "Mine"}, "Mine", false},
+  };
+  for (const Case& each : cases) {
+    host::Attempt([&] {
+      const auto account = StorageAccount::Create(
+          std::make_shared<TPStorageAuthInfo>(kTestConnectorKey), each.profile);
+      EXPECT_EQ(account->label, each.label);
+      EXPECT_EQ(account->is_business, each.is_business);
+    });
+  }
+}
+
 TEST_F(StoredAccountTest, WithoutTokensIsStoredAndReadSignedOut) {
   host::Attempt([&] {
     const auto auth = std::make_shared<TPStorageAuthInfo>(kTestConnectorKey, "access");
     const auto account = StorageAccount::Create(auth, {.user_id = "u1"});
-    EXPECT_EQ(account->label, "Test Drive (Personal)");
     auth->Clear();
 
     host::Cabinet stored;
