@@ -1,12 +1,15 @@
 #include "tests/scenarios/disk_connector.h"
 
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "core/accounts/account.h"
 #include "core/accounts/account_manager.h"
+#include "core/storage/registry.h"
 #include "host/protected.h"
 #include "host/tables.h"
+#include "plugin/handshake.h"
 
 namespace cirrolink::scenarios {
 namespace {
@@ -372,6 +375,14 @@ StorageResult DiskMetadata::Fetch(const AuthInfoPtr& auth, std::size_t offset, b
 
 std::unique_ptr<TPStorageBase> MakeDiskConnector(DiskService& service) {
   return std::make_unique<DiskStorage>(service);
+}
+
+void StartWithDiskConnector(standin::Host& host, DiskService& service) {
+  host.Load(Greet);
+  if (host::Attempt([&] { AddStorage(MakeDiskConnector(service)); })) {
+    throw std::runtime_error("the disk connector could not be added");
+  }
+  host.Initialise();
 }
 
 }  // namespace cirrolink::scenarios

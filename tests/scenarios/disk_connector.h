@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/storage/storage_base.h"
+#include "standin/host/host.h"
 #include "tests/scenarios/disk_service.h"
 
 namespace cirrolink::scenarios {
@@ -16,5 +17,9 @@ inline constexpr char kDiskKey[] = "disk";
 
 // `service` must outlive the connector.
 std::unique_ptr<TPStorageBase> MakeDiskConnector(DiskService& service);
+
+// Loads the plug-in that is linked into the program, adds the disk connector to its registry, and
+// initialises it. Throws when that fails.
+void StartWithDiskConnector(standin::Host& host, DiskService& service);
 
 }  // namespace cirrolink::scenarios

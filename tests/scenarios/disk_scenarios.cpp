@@ -1,8 +1,5 @@
 // The scenarios on the disk connector, which is linked into this program in place of the five.
 
-#include "core/storage/registry.h"
-#include "host/protected.h"
-#include "plugin/handshake.h"
 #include "tests/scenarios/disk_connector.h"
 #include "tests/scenarios/scenarios.h"
 
@@ -20,13 +17,7 @@ class DiskConnector final : public ScenarioConnector {
 
   std::string key() const override { return kDiskKey; }
 
-  void Start(standin::Host& host) override {
-    host.Load(Greet);
-    if (host::Attempt([&] { AddStorage(MakeDiskConnector(service_)); })) {
-      throw std::runtime_error("the disk connector could not be added");
-    }
-    host.Initialise();
-  }
+  void Start(standin::Host& host) override { StartWithDiskConnector(host, service_); }
 
   std::string AddAccount(standin::Host& host, int user) override {
     service_.SignInAs(kUsers[user]);

@@ -8,6 +8,7 @@
 namespace standin {
 
 void AddAccountCommands(CLI::App& app, Program& program);
+void AddFileCommands(CLI::App& app, Program& program);
 void AddInfoCommand(CLI::App& app, Program& program);
 
 }  // namespace standin

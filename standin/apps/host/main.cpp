@@ -17,6 +17,7 @@ int Run(int argc, char** argv) {
   standin::Program program(app);
   standin::AddInfoCommand(app, program);
   standin::AddAccountCommands(app, program);
+  standin::AddFileCommands(app, program);
 
   try {
     app.parse(argc, argv);

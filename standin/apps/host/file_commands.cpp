@@ -1,0 +1,205 @@
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "standin/apps/host/commands.h"
+#include "standin/host/documents/local_copies.h"
+
+extern char** environ;
+
+namespace standin {
+namespace {
+
+namespace fs = std::filesystem;
+
+AccountLocation ParseLocation(const std::string& text) {
+  const auto location = AccountLocation::Parse(text);
+  if (!location) throw std::runtime_error("\"" + text + "\" is not ACCOUNT:/PATH");
+  return *location;
+}
+
+void Check(velmora::ErrorCode error, const std::string& what) {
+  if (error) throw std::runtime_error(what + ": " + Describe(error));
+}
+
+RemotePath Resolve(Host& host, const AccountLocation& location) {
+  const RemoteAccount account = FindAccount(host, location.account_id);
+  auto path = account.Resolve(location.location);
+  Check(path.error(), "cannot find " + location.location);
+  return *path;
+}
+
+void List(Host& host, const std::string& target) {
+  const auto names = Resolve(host, ParseLocation(target)).ListNames();
+  Check(names.error(), "cannot list " + target);
+  for (const std::string& name : *names) std::cout << name << '\n';
+}
+
+void Get(Host& host, const std::string& source, const std::string& local) {
+  const AccountLocation location = ParseLocation(source);
+  Check(DownloadDocument(FindAccount(host, location.account_id), location.location, local),
+        "cannot get " + source);
+}
+
+void Put(Host& host, const std::string& local, const std::string& target) {
+  const AccountLocation location = ParseLocation(target);
+  Check(UploadDocument(FindAccount(host, location.account_id), local, location.location),
+        "cannot put " + target);
+}
+
+// Runs the command with `file` as its last argument, and answers whether it exited with 0.
+bool RunCommand(std::vector<std::string> command, const fs::path& file) {
+  command.push_back(file.string());
+  std::vector<char*> argv;
+  for (std::string& argument : command) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  pid_t child = 0;
+  if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    std::cerr << "velmora-host: cannot run " << command.front() << '\n';
+    return false;
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void Edit(Host& host, const std::string& target, const std::vector<std::string>& command) {
+  const AccountLocation location = ParseLocation(target);
+  const EditOutcome outcome = EditDocument(
+      FindAccount(host, location.account_id), location.location, fs::temp_directory_path(),
+      [&](const fs::path& copy) { return RunCommand(command, copy); });
+  const std::string kept =
+      outcome.kept ? "; the edited copy is kept at " + outcome.kept->string() : "";
+  if (!outcome.error && !outcome.edited) {
+    throw std::runtime_error(command.front() + " failed, so nothing was saved" + kept);
+  }
+  Check(outcome.error, "cannot save " + target + kept);
+}
+
+void Unlink(Host& host, const std::string& id) {
+  const auto stored = host.accounts().Find(id);
+  if (!stored) throw std::runtime_error("there is no account \"" + id + "\"");
+  if (!host.accounts().Unlink(stored->connector_key, id)) {
+    throw std::runtime_error("the account \"" + id + "\" was not unlinked");
+  }
+}
+
+// An argument names an item when it has a ":/" and no "=" before that.
+bool IsLocation(const std::string& argument) {
+  const std::size_t colon = argument.find(":/");
+  return colon != std::string::npos && argument.find('=') > colon;
+}
+
+// As on a command line, where "text:" makes a host text and "int64:" a 64-bit integer.
+Value ParseValue(const std::string& text) {
+  constexpr std::string_view kText = "text:";
+  constexpr std::string_view kInt64 = "int64:";
+  if (text.starts_with(kText)) return Text{text.substr(kText.size())};
+  if (text.starts_with(kInt64)) {
+    try {
+      std::size_t used = 0;
+      const std::int64_t number = std::stoll(text.substr(kInt64.size()), &used);
+      if (used == text.size() - kInt64.size()) return number;
+    } catch (const std::logic_error&) {
+    }
+    throw std::runtime_error("\"" + text + "\" is not a 64-bit integer");
+  }
+  return Value::Parse(text);
+}
+
+// Prints the outputs. A local copy is handed over by its path, which the program lets go of.
+void PrintParameters(Host& host, const Cabinet& parameters) {
+  for (const auto& [key, value] : parameters.entries()) {
+    const auto* pointer = value.As<Pointer>();
+    if (pointer && pointer->type_name == "QBPathName") {
+      const fs::path local = host.paths().Release(static_cast<velmora::HostPath>(pointer->address));
+      std::cout << key << '=' << local.string() << '\n';
+    } else {
+      std::cout << key << '=' << value.ToString() << '\n';
+    }
+  }
+}
+
+void Perform(Host& host, const std::string& operation, const std::vector<std::string>& arguments) {
+  std::optional<RemotePath> path;
+  Cabinet parameters;
+  for (const std::string& argument : arguments) {
+    if (!path && parameters.entries().empty() && IsLocation(argument)) {
+      path = Resolve(host, ParseLocation(argument));
+      continue;
+    }
+    const std::size_t equals = argument.find('=');
+    if (equals == 0 || equals == std::string::npos) {
+      throw std::runtime_error("\"" + argument + "\" is not KEY=VALUE");
+    }
+    parameters.Put(argument.substr(0, equals), ParseValue(argument.substr(equals + 1)));
+  }
+
+  const RemoteFileSystem file_system(host);
+  const velmora::ErrorCode error =
+      path ? path->Perform(operation, parameters) : file_system.Perform(operation, parameters);
+  PrintParameters(host, parameters);
+  Check(error, operation + " failed");
+}
+
+struct FileArguments {
+  std::string first;
+  std::string second;
+  std::vector<std::string> rest;
+};
+
+}  // namespace
+
+void AddFileCommands(CLI::App& app, Program& program) {
+  const auto ls = std::make_shared<FileArguments>();
+  app.add_subcommand("ls", "List a folder: one name a line, a folder's with \"/\" at its end")
+      ->callback([&program, ls] { List(program.host(), ls->first); })
+      ->add_option("FOLDER", ls->first, "ACCOUNT:/PATH, the account as \"accounts\" lists it")
+      ->required();
+
+  const auto get = std::make_shared<FileArguments>();
+  CLI::App* get_command = app.add_subcommand("get", "Copy a document into a local file");
+  get_command->add_option("DOCUMENT", get->first, "ACCOUNT:/PATH")->required();
+  get_command->add_option("FILE", get->second, "The local file")->required();
+  get_command->callback([&program, get] { Get(program.host(), get->first, get->second); });
+
+  const auto put = std::make_shared<FileArguments>();
+  CLI::App* put_command = app.add_subcommand("put", "Create or replace a document from a file");
+  put_command->add_option("FILE", put->first, "The local file")->required();
+  put_command->add_option("DOCUMENT", put->second, "ACCOUNT:/PATH")->required();
+  put_command->callback([&program, put] { Put(program.host(), put->first, put->second); });
+
+  const auto edit = std::make_shared<FileArguments>();
+  CLI::App* edit_command = app.add_subcommand(
+      "edit", "Run COMMAND on a scratch copy of a document, then save the copy back");
+  edit_command->add_option("DOCUMENT", edit->first, "ACCOUNT:/PATH")->required();
+  edit_command->add_option("COMMAND", edit->rest, "After \"--\": the command and its arguments")
+      ->required();
+  edit_command->callback([&program, edit] { Edit(program.host(), edit->first, edit->rest); });
+
+  const auto unlink = std::make_shared<FileArguments>();
+  app.add_subcommand("unlink", "Remove an account, and what is cached of it")
+      ->callback([&program, unlink] { Unlink(program.host(), unlink->first); })
+      ->add_option("ACCOUNT", unlink->first, "The account's id")
+      ->required();
+
+  const auto op = std::make_shared<FileArguments>();
+  CLI::App* op_command =
+      app.add_subcommand("op", "Perform a named item operation, and print its outputs");
+  op_command->add_option("NAME", op->first, "The operation")->required();
+  op_command->add_option("ARGUMENTS", op->rest,
+                         "[ACCOUNT:/PATH] [KEY=VALUE]..., a VALUE such as 42, true, name, "
+                         "text:name or int64:42");
+  op_command->callback([&program, op] { Perform(program.host(), op->first, op->rest); });
+}
+
+}  // namespace standin

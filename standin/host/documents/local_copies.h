@@ -1,0 +1,51 @@
+// Whole documents between an account and local files, as the host's file commands move them.
+
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "standin/host/documents/remote_account.h"
+
+namespace standin {
+
+// "ACCOUNT:/a/b.pdf": the id that the host's store keeps the account under, and a location.
+struct AccountLocation {
+  // Nothing unless there is an id without "/", a ":" and then a "/".
+  static std::optional<AccountLocation> Parse(std::string_view text);
+
+  std::string account_id;
+  std::string location;  // "/" for the root.
+};
+
+// The stored account of that id. Throws std::runtime_error when there is none, or when its
+// connector is not registered.
+RemoteAccount FindAccount(Host& host, const std::string& id);
+
+[[nodiscard]] velmora::ErrorCode DownloadDocument(const RemoteAccount& account,
+                                                  std::string_view location,
+                                                  const std::filesystem::path& local);
+// Creates the document or replaces its content.
+[[nodiscard]] velmora::ErrorCode UploadDocument(const RemoteAccount& account,
+                                                const std::filesystem::path& local,
+                                                std::string_view location);
+
+struct EditOutcome {
+  // Of whatever failed first: the open, the copy, the writing back or the save.
+  velmora::ErrorCode error = velmora::kNoError;
+  bool edited = false;  // The edit said that it succeeded.
+  // The scratch copy, when it holds what the account does not. Nothing once the save is done.
+  std::optional<std::filesystem::path> kept;
+};
+
+// Opens the document, lets `edit` change a scratch copy of it in a new folder under `scratch`,
+// writes the copy back and saves. The copy keeps the document's name. An edit that fails saves
+// nothing, and keeps the copy like a save that fails.
+EditOutcome EditDocument(const RemoteAccount& account, std::string_view location,
+                         const std::filesystem::path& scratch,
+                         const std::function<bool(const std::filesystem::path&)>& edit);
+
+}  // namespace standin

@@ -1,0 +1,119 @@
+// The cache as the open of a document meets it on the disk.
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "tests/filesystem/disk_host_test.h"
+
+namespace cirrolink {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CacheOnDiskTest : public DiskHostTest {
+ protected:
+  CacheOnDiskTest() {
+    tree().Put("Doc.pdf", "the service's bytes");
+    StartWithDisk();
+    id_ = SignIn().id();
+    EXPECT_EQ(Read(), "the service's bytes");
+    service().ClearCounts();
+  }
+
+  std::string Read() {
+    return *standin::RemoteAccount(host(), scenarios::kDiskKey, id_).Read("/Doc.pdf");
+  }
+
+  fs::path Store() { return host().paths().user_data_folder() / "CCache" / "A" / "disk" / id_; }
+  fs::path CachedCopy() {
+    for (const auto& file : fs::directory_iterator(Store() / "Files")) return file.path();
+    throw std::runtime_error("nothing is cached");
+  }
+
+  // The next open finds the disk as `change` leaves it, as after a crash.
+  void RestartAfter(const std::function<void()>& change) {
+    ReplaceHost();
+    change();
+    StartWithDisk();
+  }
+
+  std::string id_;
+};
+
+TEST_F(CacheOnDiskTest, ACurrentCopyIsReused) {
+  EXPECT_EQ(Read(), "the service's bytes");
+  EXPECT_EQ(service().bytes_downloaded(), 0);
+}
+
+TEST_F(CacheOnDiskTest, ACopyOfTheWrongSizeIsDownloadedAgain) {
+  RestartAfter([&] { WriteWholeFile(CachedCopy(), "the service's byte"); });
+  EXPECT_EQ(Read(), "the service's bytes");
+  EXPECT_GT(service().bytes_downloaded(), 0);
+}
+
+TEST_F(CacheOnDiskTest, ADamagedIndexCostsADownload) {
+  for (const std::size_t kept : {0, 1, 30, 60}) {
+    SCOPED_TRACE(kept);
+    RestartAfter([&] {
+      const std::string index = ReadWholeFile(Store() / "Cache.json");
+      WriteWholeFile(Store() / "Cache.json", index.substr(0, std::min(kept, index.size())));
+    });
+    service().ClearCounts();
+    EXPECT_EQ(Read(), "the service's bytes");
+    EXPECT_GT(service().bytes_downloaded(), 0);
+  }
+}
+
+TEST_F(CacheOnDiskTest, AHostileIndexReachesNothingOutsideTheCache) {
+  const fs::path outside = scratch() / "outside.pdf";
+  WriteWholeFile(outside, "private");
+  RestartAfter([&] {
+    const std::string index = ReadWholeFile(Store() / "Cache.json");
+    const std::string name = CachedCopy().filename().string();
+    // The entry of the document, led to the file outside.
+    const std::size_t at = index.find(name);
+    ASSERT_NE(at, std::string::npos);
+    std::string hostile = index;
+    hostile.replace(at, name.size(), R"(..\/..\/..\/..\/..\/..\/outside.pdf)");
+    WriteWholeFile(Store() / "Cache.json", hostile);
+  });
+
+  EXPECT_EQ(Read(), "the service's bytes");
+  EXPECT_EQ(ReadWholeFile(outside), "private");
+  host().accounts().Unlink(scenarios::kDiskKey, id_);
+  EXPECT_TRUE(fs::exists(outside));
+}
+
+TEST_F(CacheOnDiskTest, TheRevisionHookMakesTheNextOpenDownload) {
+  ReplaceHost();
+  host().harness().Install();
+  StartWithDisk();
+  const standin::RemoteAccount account(host(), scenarios::kDiskKey, id_);
+  const auto path = account.Resolve("/Doc.pdf");
+  const std::string uri_text = *path->ToText();
+  const std::string item_uri = uri_text.substr(uri_text.find("//") + 1);
+
+  const standin::Cabinet parameters = {{"userIdParam", id_},
+                                       {"assetUriParam", item_uri},
+                                       {"storageIdParam", std::string(scenarios::kDiskKey)}};
+  EXPECT_EQ(host().harness().CallHook("TPC::ChangeRevisionOfFile", parameters), 0);
+  const auto reports = host().harness().Reports("TPCacheRevisionReport");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].GetStringOrText("NewRevision"), "-1");
+  EXPECT_FALSE(reports[0].GetStringOrText("OldRevision").value_or("").empty());
+
+  service().ClearCounts();
+  EXPECT_EQ(Read(), "the service's bytes");
+  EXPECT_GT(service().bytes_downloaded(), 0);
+
+  EXPECT_EQ(host().harness().CallHook("TPC::ChangeRevisionOfFile", standin::Cabinet()), 3);
+  EXPECT_EQ(host().harness().CallHook("TPC::ChangeRevisionOfFile",
+                                      standin::Cabinet{{"userIdParam", id_},
+                                                       {"assetUriParam", std::string("/nothing")},
+                                                       {"storageIdParam", std::string("disk")}}),
+            1);
+}
+
+}  // namespace
+}  // namespace cirrolink

@@ -1,0 +1,100 @@
+// What the host's file commands do with whole documents.
+
+#include "standin/host/documents/local_copies.h"
+
+#include <gmock/gmock.h>
+
+#include "tests/filesystem/disk_host_test.h"
+
+namespace cirrolink {
+namespace {
+
+namespace fs = std::filesystem;
+
+using standin::AccountLocation;
+using standin::EditOutcome;
+using velmora::kNoError;
+
+TEST(AccountLocation, IsAnAccountAColonAndAPath) {
+  const auto location = AccountLocation::Parse("a1b2:/Reports/May 2024.pdf");
+  ASSERT_TRUE(location);
+  EXPECT_EQ(location->account_id, "a1b2");
+  EXPECT_EQ(location->location, "/Reports/May 2024.pdf");
+  EXPECT_EQ(AccountLocation::Parse("a1b2:/")->location, "/");
+  for (const char* text : {"", ":/x", "a1b2", "a1b2:", "a1b2:x/y", "/a1b2:/x"}) {
+    EXPECT_FALSE(AccountLocation::Parse(text)) << text;
+  }
+}
+
+class LocalCopiesTest : public StartedDiskHostTest {
+ protected:
+  bool Seed() {
+    tree().Put("Notes/Plan.pdf", "first");
+    return true;
+  }
+
+  EditOutcome Edit(const std::function<bool(const fs::path&)>& edit) {
+    return standin::EditDocument(account_, "/Notes/Plan.pdf", scratch() / "edits", edit);
+  }
+
+  const bool seeded_ = Seed();
+  const standin::RemoteAccount account_ = SignIn();
+};
+
+TEST_F(LocalCopiesTest, ADocumentGoesToAFileAndComesBack) {
+  ASSERT_EQ(standin::DownloadDocument(account_, "/Notes/Plan.pdf", scratch() / "got.pdf"),
+            kNoError);
+  EXPECT_EQ(ReadWholeFile(scratch() / "got.pdf"), "first");
+
+  WriteWholeFile(scratch() / "new.pdf", "from a file");
+  ASSERT_EQ(standin::UploadDocument(account_, scratch() / "new.pdf", "/Notes/New.pdf"), kNoError);
+  ASSERT_EQ(standin::UploadDocument(account_, scratch() / "new.pdf", "/Notes/Plan.pdf"), kNoError);
+  EXPECT_EQ(tree().Read("Notes/New.pdf"), "from a file");
+  EXPECT_EQ(tree().Read("Notes/Plan.pdf"), "from a file");
+  EXPECT_NE(standin::UploadDocument(account_, scratch() / "missing.pdf", "/Notes/X.pdf"), kNoError);
+  EXPECT_FALSE(tree().Find("Notes/X.pdf"));
+}
+
+TEST_F(LocalCopiesTest, AnEditIsSavedAndItsCopyRemoved) {
+  fs::path edited;
+  const EditOutcome outcome = Edit([&](const fs::path& copy) {
+    edited = copy;
+    EXPECT_EQ(copy.filename(), "Plan.pdf");
+    EXPECT_EQ(ReadWholeFile(copy), "first");
+    WriteWholeFile(copy, "edited");
+    return true;
+  });
+  EXPECT_EQ(outcome.error, kNoError);
+  EXPECT_TRUE(outcome.edited);
+  EXPECT_FALSE(outcome.kept);
+  EXPECT_EQ(tree().Read("Notes/Plan.pdf"), "edited");
+  EXPECT_FALSE(fs::exists(edited.parent_path()));
+}
+
+TEST_F(LocalCopiesTest, AnEditThatCannotBeSavedIsKept) {
+  const EditOutcome outcome = Edit([&](const fs::path& copy) {
+    WriteWholeFile(copy, "edited offline");
+    service().SetOffline(true);
+    return true;
+  });
+  EXPECT_EQ(outcome.error, velmora::kFileErrorIo);
+  ASSERT_TRUE(outcome.kept);
+  EXPECT_EQ(ReadWholeFile(*outcome.kept), "edited offline");
+  service().SetOffline(false);
+  EXPECT_EQ(tree().Read("Notes/Plan.pdf"), "first");
+}
+
+TEST_F(LocalCopiesTest, AFailedEditSavesNothingAndKeepsItsCopy) {
+  const EditOutcome outcome = Edit([&](const fs::path& copy) {
+    WriteWholeFile(copy, "half done");
+    return false;
+  });
+  EXPECT_EQ(outcome.error, kNoError);
+  EXPECT_FALSE(outcome.edited);
+  ASSERT_TRUE(outcome.kept);
+  EXPECT_EQ(ReadWholeFile(*outcome.kept), "half done");
+  EXPECT_EQ(tree().Read("Notes/Plan.pdf"), "first");
+}
+
+}  // namespace
+}  // namespace cirrolink
