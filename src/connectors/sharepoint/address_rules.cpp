@@ -77,6 +77,7 @@ std::string ParseViewUrlFolder(std::string_view url, SiteUrlType type) {
     if (path.starts_with('/')) path.erase(0, 1);
   }
 
+  if (LibrarySegmentOf(path, type).empty()) return {};
   std::string_view rest = AfterSitePath(path, type);
   const std::size_t slash = rest.find('/');
   if (slash == std::string_view::npos) return {};

@@ -1,0 +1,34 @@
+#include "tests/connectors/sharepoint/graph_sandbox.h"
+
+#include "standin/services/services.h"
+
+namespace cirrolink {
+
+GraphSandbox::GraphSandbox(const std::filesystem::path& folder)
+    : services_(std::make_unique<standin::Services>(folder)) {}
+
+GraphSandbox::~GraphSandbox() = default;
+
+standin::http::Handler GraphSandbox::Transport() {
+  return [this](const standin::http::Request& request) { return services_->Handle(request); };
+}
+
+standin::microsoft::Microsoft& GraphSandbox::microsoft() {
+  return services_->Get<standin::microsoft::Microsoft>();
+}
+
+void GraphSandbox::SetPageSize(std::size_t size) { services_->SetPageSize(size); }
+
+int GraphSandbox::refresh_count() { return services_->OAuth("sharepoint").refresh_count(); }
+
+std::vector<std::string> GraphSandbox::Log() const {
+  std::vector<std::string> lines;
+  for (const standin::LoggedRequest& request : services_->Log()) {
+    lines.push_back(request.method + " " + request.url);
+  }
+  return lines;
+}
+
+void GraphSandbox::ClearLog() { services_->ClearLog(); }
+
+}  // namespace cirrolink

@@ -1,0 +1,38 @@
+// The stand-in services, behind what the SharePoint tests need of them. Their own header would
+// clash with the stand-in host's, so only graph_sandbox.cpp includes it.
+
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "standin/http/message.h"
+#include "standin/services/microsoft/microsoft.h"
+
+namespace standin {
+class Services;
+}
+
+namespace cirrolink {
+
+class GraphSandbox {
+ public:
+  explicit GraphSandbox(const std::filesystem::path& folder);
+  ~GraphSandbox();
+
+  standin::http::Handler Transport();
+  standin::microsoft::Microsoft& microsoft();
+  void SetPageSize(std::size_t size);
+  int refresh_count();
+
+  // "METHOD URL" of every request since the last ClearLog.
+  std::vector<std::string> Log() const;
+  void ClearLog();
+
+ private:
+  std::unique_ptr<standin::Services> services_;
+};
+
+}  // namespace cirrolink
