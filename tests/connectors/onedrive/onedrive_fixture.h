@@ -30,9 +30,11 @@ inline constexpr Generation kGenerations[] = {kPersonalGraph, kPersonalLegacy, k
 
 class OneDriveTest : public HostTest {
  protected:
-  OneDriveTest() {
+  // With `metadata_cache` the host takes listings page by page, which it settles at the start.
+  explicit OneDriveTest(bool metadata_cache = false) {
     host().web().UseSandbox(
         [this](const standin::http::Request& request) { return services_.Handle(request); });
+    host().settings().metadata_cache = metadata_cache;
     Start();
   }
 

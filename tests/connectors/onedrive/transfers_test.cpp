@@ -1,0 +1,149 @@
+#include <cstring>
+
+#include "connectors/onedrive/onedrive_storage.h"
+#include "host/protected.h"
+#include "host/tables.h"
+#include "tests/connectors/onedrive/onedrive_fixture.h"
+
+namespace cirrolink {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr std::int64_t kMiB = 1024 * 1024;
+
+// Every 8 bytes from an offset divisible by 8 hold that offset, so that a chunk in the wrong place
+// shows.
+std::string Pattern(std::int64_t offset, std::size_t size) {
+  std::string bytes(size + 8, '\0');
+  for (std::size_t i = 0; i < size; i += 8) {
+    const std::uint64_t position = static_cast<std::uint64_t>(offset) + i;
+    std::memcpy(bytes.data() + i, &position, sizeof position);
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
+class TransferTest : public OneDriveTest {
+ protected:
+  TransferTest() {
+    Use(kPersonalGraph);
+    auth_ = Auth(AddAccount());
+    services_.ClearLog();
+  }
+
+  // A new file of that size: patterned, or with `sparse`, a hole that takes no room on disk.
+  host::FileView MakeFile(std::int64_t size, bool sparse = false) {
+    EXPECT_EQ(
+        host::Attempt([&] {
+          file_ = host::TempFile::Create(host::VelmSupport().GetTempFileSystem());
+          if (sparse) return file_.Resize(size);
+          for (std::int64_t done = 0; done < size; done += 4 * kMiB) {
+            file_.Write(Pattern(done, static_cast<std::size_t>(std::min(4 * kMiB, size - done))));
+          }
+        }),
+        velmora::kNoError);
+    return file_;
+  }
+
+  StorageResult Upload(const std::string& name, host::FileView file, UploadOptions options) {
+    const AssetURI uri({.parent_id = Tree().root().id, .name = name});
+    return host::Protected(StorageResult::Failure, [&] {
+      return Connector().Upload(auth_, uri, file, metadata_, options);
+    });
+  }
+
+  // Of the PUTs to an upload session's address.
+  std::vector<std::string> ChunkRanges() {
+    std::vector<std::string> ranges;
+    for (const auto& request : services_.Log(standin::Requests("PUT", "/upload?"))) {
+      ranges.push_back(request.headers.at("Content-Range") + " " +
+                       request.headers.at("Content-Length"));
+    }
+    return ranges;
+  }
+
+  AuthInfoPtr auth_;
+  AssetMetadataPtr metadata_;
+  host::TempFile file_;
+};
+
+TEST_F(TransferTest, SendsAFileJustBelow100MiBInOnePutAndALargerOneInChunks) {
+  const std::int64_t below = 100 * kMiB - 1;
+  ASSERT_EQ(Upload("below.bin", MakeFile(below), {.force = true}), StorageResult::Success);
+  EXPECT_THAT(ChunkRanges(), IsEmpty());
+  EXPECT_EQ(Tree().Read("below.bin"), Pattern(0, below));
+  EXPECT_EQ(metadata_->GetItemName(), "below.bin");
+
+  services_.ClearLog();
+  const std::int64_t above = 130 * kMiB;
+  ASSERT_EQ(Upload("above.bin", MakeFile(above), {.force = true}), StorageResult::Success);
+  EXPECT_THAT(ChunkRanges(), ElementsAre("bytes 0-62914559/136314880 62914560",
+                                         "bytes 62914560-125829119/136314880 62914560",
+                                         "bytes 125829120-136314879/136314880 10485760"));
+  EXPECT_EQ(Tree().Read("above.bin"), Pattern(0, above));
+  EXPECT_EQ(metadata_->GetItemProps().file_size_low, static_cast<std::uint32_t>(above));
+}
+
+TEST_F(TransferTest, RefusesTenGibibytesWithoutAsking) {
+  const std::int64_t ten_gib = 10 * 1024 * kMiB;
+  EXPECT_EQ(Upload("huge.bin", MakeFile(ten_gib, /*sparse=*/true), {.force = true}),
+            StorageResult::TooLarge);
+  EXPECT_EQ(Upload("huge.bin", file_, {.expected_version = "\"c:{0},1\""}),
+            StorageResult::TooLarge);
+  EXPECT_THAT(services_.Log(), IsEmpty());
+}
+
+TEST_F(TransferTest, AnUnreadableSourceFailsTheSessionAndStoresNothing) {
+  const host::FileView file = MakeFile(100 * kMiB);
+  services_.InjectAt(3, standin::fault::Before([this] { host().faults().Fail("ReadFile"); }));
+  EXPECT_EQ(Upload("big.bin", file, {.force = true}), StorageResult::Failure);
+  host().faults().Clear();
+  EXPECT_EQ(Tree().Find("big.bin"), nullptr);
+  EXPECT_EQ(ChunkRanges().size(), 2u);
+}
+
+TEST_F(TransferTest, ALastChunkThatIsOnlyAcceptedIsNoSave) {
+  const host::FileView file = MakeFile(100 * kMiB, /*sparse=*/true);
+  services_.InjectAt(3, standin::fault::Canned(202, R"({"nextExpectedRanges":["0-"]})"));
+  EXPECT_EQ(Upload("big.bin", file, {.force = true}), StorageResult::Failure);
+  EXPECT_EQ(metadata_, nullptr);
+}
+
+TEST_F(TransferTest, LeavesAChangedFileAloneAndWritesOnlyOverTheTagItSaw) {
+  Tree().Put("a.pdf", "theirs");
+  const AssetURI uri({.id = Tree().At("a.pdf").id, .parent_id = Tree().root().id, .name = "a.pdf"});
+  const host::FileView file = MakeFile(10);
+  const auto upload = [&](std::optional<std::string> tag) {
+    return host::Protected(StorageResult::Failure, [&] {
+      return Connector().Upload(auth_, uri, file, metadata_,
+                                {.expected_version = std::move(tag), .check_version = true});
+    });
+  };
+
+  EXPECT_EQ(upload("\"c:stale\""), StorageResult::PreconditionFailed);
+  EXPECT_THAT(services_.Log(standin::Requests("PUT")), IsEmpty());
+
+  AssetMetadataPtr current;
+  ASSERT_EQ(host::Protected(StorageResult::Failure,
+                            [&] { return Connector().GetMetadata(auth_, uri, current, false); }),
+            StorageResult::Success);
+  EXPECT_EQ(upload(current->GetVersionTag()), StorageResult::Success);
+  EXPECT_EQ(Tree().Read("a.pdf"), Pattern(0, 10));
+  const auto puts = services_.Log(standin::Requests("PUT"));
+  ASSERT_EQ(puts.size(), 1u);
+  EXPECT_EQ(puts[0].headers.at("If-match"), current->GetVersionTag());
+}
+
+TEST_F(TransferTest, TheLegacyApiOpensItsOwnKindOfSession) {
+  Use(kPersonalLegacy);
+  auth_ = Auth(AddAccount());
+  ASSERT_EQ(Upload("big.bin", MakeFile(100 * kMiB, /*sparse=*/true), {.force = true}),
+            StorageResult::Success);
+  EXPECT_EQ(services_.Log(standin::Requests("POST", "/upload.createSession")).size(), 1u);
+  EXPECT_EQ(Tree().At("big.bin").size(), 100 * kMiB);
+}
+
+}  // namespace
+}  // namespace cirrolink
