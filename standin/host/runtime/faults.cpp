@@ -21,7 +21,7 @@ bool Hits(std::int64_t nth, std::int64_t call) { return nth == kEveryCall || nth
 
 }  // namespace
 
-void Faults::Fail(std::string_view call, Fault fault) {
+void Faults::Fail(std::string_view call, HostFault fault) {
   Site& site = SiteOf(sites_, call);
   fault.nth = FromFirstCall(fault.nth, site.calls);
   site.faults.push_back(fault);
@@ -47,11 +47,11 @@ Faults::Site& Faults::Declare(std::string_view call, bool is_file_operation) {
   return sites_.try_emplace(std::string(call), Site{is_file_operation}).first->second;
 }
 
-std::optional<Fault> Faults::Enter(Site& site) {
+std::optional<HostFault> Faults::Enter(Site& site) {
   ++site.calls;
-  std::optional<Fault> due;
-  if (site.is_file_operation && ++file_operations_ == failing_file_operation_) due = Fault{};
-  for (const Fault& fault : site.faults) {
+  std::optional<HostFault> due;
+  if (site.is_file_operation && ++file_operations_ == failing_file_operation_) due = HostFault{};
+  for (const HostFault& fault : site.faults) {
     if (Hits(fault.nth, site.calls)) due = fault;
   }
   if (due) ++struck_;

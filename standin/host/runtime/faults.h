@@ -13,7 +13,7 @@ namespace standin {
 
 inline constexpr std::int64_t kEveryCall = 0;
 
-struct Fault {
+struct HostFault {
   // Which call fails, counted from 1 and from the moment that the fault is set.
   std::int64_t nth = kEveryCall;
   // In place of the call's usual code, where it has one.
@@ -33,12 +33,12 @@ class Faults {
   struct Site {
     bool is_file_operation = false;
     std::int64_t calls = 0;
-    std::vector<Fault> faults;  // Here `nth` counts from the site's first call.
+    std::vector<HostFault> faults;  // Here `nth` counts from the site's first call.
   };
 
   // `call` is the name of a table's slot. Throws std::invalid_argument unless it can fail; those
   // that only release something cannot.
-  void Fail(std::string_view call, Fault fault = {});
+  void Fail(std::string_view call, HostFault fault = {});
   // Fails the Nth call that has to do with paths, folders or files, whichever it is.
   void FailFileOperation(std::int64_t nth);
   // Lets "WriteFile" take at most `most_bytes`, which may be 0, without an error.
@@ -52,7 +52,7 @@ class Faults {
 
   // For the host's components.
   Site& Declare(std::string_view call, bool is_file_operation);
-  std::optional<Fault> Enter(Site& site);
+  std::optional<HostFault> Enter(Site& site);
   std::int32_t BytesToWrite(std::int32_t asked) const;
 
  private:

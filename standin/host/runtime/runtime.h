@@ -129,12 +129,13 @@ class Runtime {
 
     table<Table>().*slot = [](Args... args) -> Result {
       Runtime& runtime = bound->runtime;
-      std::optional<Fault> fault = bound->site ? runtime.faults.Enter(*bound->site) : std::nullopt;
+      std::optional<HostFault> fault =
+          bound->site ? runtime.faults.Enter(*bound->site) : std::nullopt;
       try {
         if (!fault) return static_cast<Result>(bound->body(args...));
         bound->discard(args...);
       } catch (const HostError& error) {
-        fault = Fault{.code = error.code};
+        fault = HostFault{.code = error.code};
       }
       const velmora::ErrorCode code = fault->code ? fault->code : bound->failure.code;
       if (fault->raise) runtime.frames.Raise(code);
