@@ -83,7 +83,7 @@ std::optional<AssetURI> GDriveAssetMetaData::GetParentUri() const {
 }
 
 ChildResult GDriveAssetMetaData::GetChild(std::uint32_t index, const AuthInfoPtr& auth, bool) {
-  if (index == 0 && children_.empty()) {
+  if (!is_listed_) {
     if (const auto result = FetchGDriveChildPage(auth); result != StorageResult::Success) {
       return {result};
     }
@@ -118,6 +118,7 @@ StorageResult GDriveAssetMetaData::FetchGDriveChildPage(const AuthInfoPtr& auth)
   if (token.empty()) {
     children_.clear();
     used_page_tokens_.clear();
+    is_listed_ = true;
   } else {
     used_page_tokens_.insert(token);
   }

@@ -55,6 +55,7 @@ class GDriveAssetMetaData final : public AssetMetadata {
   // Appends the next page, or starts the listing afresh without a token.
   StorageResult FetchGDriveChildPage(const AuthInfoPtr& auth);
 
+  bool is_listed_ = false;  // Its first page has come.
   std::vector<GDriveAssetMetaData> children_;
   std::string next_page_token_;
   std::set<std::string> used_page_tokens_;

@@ -69,7 +69,7 @@ TEST_F(GDriveAccountTest, AnExpiringTokenIsRefreshedWithTheSecretsInTheBody) {
   EXPECT_EQ(drive().GetMetadata(auth(), AssetURI({.id = "root"}), root, false),
             StorageResult::Success);
   EXPECT_EQ(google_.oauth().refresh_count(), 1);
-  const auto refreshes = Requests("POST", "/oauth2/v4/token");
+  const auto refreshes = Sent("POST", "/oauth2/v4/token");
   ASSERT_EQ(refreshes.size(), 1u);
   EXPECT_EQ(refreshes[0].url, "https://www.googleapis.com/oauth2/v4/token");
   EXPECT_THAT(refreshes[0].body, HasSubstr("grant_type=refresh_token"));
@@ -84,7 +84,7 @@ TEST_F(GDriveAccountTest, AnExpiringTokenIsRefreshedWithTheSecretsInTheBody) {
   StorageResult result = StorageResult::Failure;
   host::Attempt([&] { result = drive().RefreshAccessToken(token, auth()->tokens()); });
   EXPECT_EQ(result, StorageResult::Unauthorized);
-  EXPECT_THAT(Requests("POST", "/token").back().body,
+  EXPECT_THAT(Sent("POST", "/token").back().body,
               HasSubstr(standin::sandbox::kGoogleRelayClientSecret.value));
 
   // A refresh token that is stored as another type is none.

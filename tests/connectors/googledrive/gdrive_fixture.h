@@ -77,8 +77,8 @@ class GDriveTest : public HostTest {
   }
 
   // The requests to Drive whose URL holds `part`.
-  std::vector<standin::LoggedRequest> Requests(const std::string& method,
-                                               const std::string& part = {}) const {
+  std::vector<standin::LoggedRequest> Sent(const std::string& method,
+                                           const std::string& part = {}) const {
     return services_.Log(standin::Requests(method, part));
   }
 
