@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "standin/services/box/box.h"
+#include "standin/services/google/google.h"
 #include "standin/services/microsoft/microsoft.h"
 #include "standin/services/replies.h"
 
@@ -60,6 +61,7 @@ void CopyInto(ItemTree& tree, const std::string& path, const fs::path& folder) {
 Services::Services(fs::path folder) : environment_{ContentStore(std::move(folder))} {
   services_.push_back(std::make_unique<microsoft::Microsoft>(environment_));
   services_.push_back(std::make_unique<box::Box>(environment_));
+  services_.push_back(std::make_unique<google::Google>(environment_));
 }
 
 std::optional<http::Reply> Services::Handle(const http::Request& request) {

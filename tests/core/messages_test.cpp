@@ -3,6 +3,8 @@
 #include "core/messages/alerts.h"
 #include "core/messages/message_keys.h"
 #include "platform/platform.h"
+#include "standin/host/os.h"
+#include "tests/support/built_module.h"
 #include "tests/support/host_test.h"
 
 namespace cirrolink {
@@ -59,8 +61,10 @@ TEST_F(MessagesTest, TheFilterIsReadOncePerLoadAndMayFail) {
 }
 
 TEST_F(MessagesTest, ATranslationIsUsedOnlyWhereTheHostHasOne) {
-  int translation = 0;
-  host().resources().localized_module = &translation;
+  // A real module, since the connectors read their names from it while they are registered.
+  const standin::os::Module module = standin::os::OpenModule(BuiltModuleFile());
+  void* const translation = module.get();
+  host().resources().localized_module = translation;
   Start();
   EXPECT_FALSE(host().core().WasAskedFor("WinPrivate"));
   EXPECT_EQ(GetLocalizedResourceModule(), platform::OwnModule());
@@ -69,7 +73,7 @@ TEST_F(MessagesTest, ATranslationIsUsedOnlyWhereTheHostHasOne) {
   Start();
   {
     const StZOLResourceContext context;
-    EXPECT_EQ(host().resources().context(), &translation);
+    EXPECT_EQ(host().resources().context(), translation);
   }
   EXPECT_EQ(host().resources().context(), nullptr);
 

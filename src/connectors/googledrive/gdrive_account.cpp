@@ -1,0 +1,104 @@
+// Who signed in, and the tokens of an account.
+
+#include <utility>
+
+#include "connectors/common/tokens.h"
+#include "connectors/googledrive/gdrive_constants.h"
+#include "connectors/googledrive/gdrive_storage.h"
+#include "core/accounts/account.h"
+#include "core/messages/log.h"
+#include "core/text/encoding.h"
+#include "host/protected.h"
+#include "web/send_request.h"
+
+namespace cirrolink {
+namespace {
+
+class GDriveHTTPUserInfoRequest final : public AuthenticatedWebRequest {
+ public:
+  explicit GDriveHTTPUserInfoRequest(AuthInfoPtr auth) : AuthenticatedWebRequest(std::move(auth)) {
+    url_ = DriveApiUrl() + "about?fields=maxUploadSize,user(displayName,emailAddress,kind)";
+    SetApiHeaders();
+  }
+};
+
+struct GDriveUserInfo {
+  std::string display_name;
+  std::string email_address;
+};
+
+// Nothing unless the status is 200.
+WebResponsePtr<GDriveUserInfo> ParseDriveUserInfoResponse(const HttpReply& reply) {
+  if (reply.status != http::kOk) return nullptr;
+  return ParseJsonResponse<GDriveUserInfo>(reply, [](const JSONValue& json) {
+    return GDriveUserInfo{JsonText(json, "[user][displayName]"),
+                          JsonText(json, "[user][emailAddress]")};
+  });
+}
+
+// Revokes the grant that the token belongs to, refresh token included.
+class GDriveRevokeRequest final : public UnAuthenticatedWebRequest {
+ public:
+  explicit GDriveRevokeRequest(const std::string& token) {
+    url_ = kGoogleOAuthHost.Url("/o/oauth2/revoke?token=") + UrlEncode(token);
+    SetApiHeaders();
+  }
+};
+
+}  // namespace
+
+StorageResult GDriveStorageImpl::CreateAccount(const AuthInfoPtr& auth, const AccountRequest&,
+                                               std::unique_ptr<StorageAccount>& account) {
+  return host::Protected(StorageResult::Failure, [&] {
+    const auto reply =
+        SendRequest(std::make_shared<GDriveHTTPUserInfoRequest>(auth), ParseDriveUserInfoResponse);
+    if (!reply) return StorageResult::Failure;
+    if (reply->status != http::kOk) return DriveStatusToStorageError(reply->status);
+
+    const GDriveUserInfo& user = reply->payload;
+    account = StorageAccount::Create(auth, {.user_id = user.email_address,
+                                            .user_name = user.display_name,
+                                            .tooltip = user.email_address});
+    return StorageResult::Success;
+  });
+}
+
+StorageResult GDriveStorageImpl::RefreshAccessToken(std::string& access_token,
+                                                    host::CabinetView tokens) {
+  WriteLog(LogLevel::kTrace, "Gdrive Access token refresh invoked", "");
+  return host::Protected(StorageResult::Failure, [&] {
+    if (!tokens) return StorageResult::Failure;
+    std::string refresh_token = StoredRefreshToken(tokens);
+    if (refresh_token.empty()) return StorageResult::BadRequest;
+
+    // In the body, where the secrets stay out of every log of addresses.
+    const OAuthClient client = ClientOfTokens(constants(), tokens);
+    const Form form = {{"client_id", client.id},
+                       {"client_secret", client.secret},
+                       {"refresh_token", std::move(refresh_token)},
+                       {"grant_type", "refresh_token"}};
+    const auto reply = SendRequest(std::make_shared<FormRequest>(constants().GetRefreshUrl(), form),
+                                   ParseTokenResponse);
+    // A reply without a token would leave the account with the one that is about to expire.
+    if (reply && reply->status == http::kOk && reply->payload.access_token.empty()) {
+      return StorageResult::Failure;
+    }
+    return ApplyTokenReply(reply, access_token, tokens, DriveStatusToStorageError);
+  });
+}
+
+StorageResult GDriveStorageImpl::RevokeAccess(const AuthInfoPtr& auth) {
+  return host::Protected(StorageResult::Failure, [&] {
+    if (!auth) return StorageResult::Failure;
+    const TokenResult token = auth->GetAccessToken(/*allow_refresh=*/true);
+    if (token.result != StorageResult::Success) return token.result;
+
+    const auto reply = SendRequest(std::make_shared<GDriveRevokeRequest>(token.value),
+                                   MakeResponse<EmptyResponse>);
+    if (!reply) return StorageResult::Failure;
+    if (reply->status != http::kOk) return DriveStatusToStorageError(reply->status);
+    return StorageResult::Success;
+  });
+}
+
+}  // namespace cirrolink

@@ -1,0 +1,170 @@
+#include "connectors/googledrive/gdrive_metadata.h"
+
+#include <cstdlib>
+#include <limits>
+#include <utility>
+
+#include "connectors/common/item_props.h"
+#include "connectors/googledrive/gdrive_constants.h"
+#include "core/text/encoding.h"
+#include "web/send_request.h"
+#include "web/url_path.h"
+
+namespace cirrolink {
+namespace {
+
+constexpr char kItemFields[] =
+    "name,id,version,parents,size,modifiedTime,createdTime,capabilities,version,shared,mimeType,"
+    "trashed";
+constexpr char kChildFields[] =
+    "files(capabilities(canEdit),createdTime,id,mimeType,modifiedTime,name,parents,size,shared),"
+    "nextPageToken";
+
+// Drive writes sizes as strings. The base follows the text's prefix, as in C.
+std::int64_t ReadSize(const JSONValue& json) {
+  const std::string text = JsonText(json, "[size]");
+  return text.empty() ? 0 : std::strtoll(text.c_str(), nullptr, 0);
+}
+
+// What an item and an entry of a listing have in common.
+GDriveAssetMetaData ReadCommonFields(const JSONValue& json) {
+  GDriveAssetMetaData item;
+  item.mime_type = JsonText(json, "[mimeType]");
+  item.is_folder = item.mime_type == kDriveFolderType;
+  item.name = JsonText(json, "[name]");
+  item.id = JsonText(json, "[id]");
+  for (const JSONValue& parent : GetJsonArray(json, "[parents]")) {
+    item.parents.push_back(JsonText(parent, ""));
+  }
+  if (!item.parents.empty()) item.parent_id = item.parents.front();
+  item.size = ReadSize(json);
+  item.modified_time = JsonText(json, "[modifiedTime]");
+  item.created_time = JsonText(json, "[createdTime]");
+  GetJsonBoolean(json, "[capabilities][canEdit]", item.can_edit);
+  GetJsonBoolean(json, "[shared]", item.shared);
+  return item;
+}
+
+// Drive's own quoting inside a query: a backslash before each quote and backslash.
+std::string QuoteForQuery(std::string_view text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    if (c == '\'' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "'";
+}
+
+}  // namespace
+
+AssetMetadataPtr GDriveAssetMetaData::Clone() const {
+  return std::make_shared<GDriveAssetMetaData>(*this);
+}
+
+velmora::HostItemPropsRecord GDriveAssetMetaData::GetItemProps() const {
+  velmora::HostItemPropsRecord props = MakeItemProps({
+      .is_folder = is_folder,
+      .read_only = !can_edit,
+      .created = ReadDate(created_time).value_or(velmora::HostTimeRecord()),
+      .modified = ReadDate(modified_time).value_or(velmora::HostTimeRecord()),
+      .size = size,
+      .child_count = std::numeric_limits<std::uint32_t>::max(),
+  });
+  return props;
+}
+
+AssetURI GDriveAssetMetaData::GetUri() const {
+  return AssetURI({.id = id, .parent_id = parent_id, .name = name, .is_folder = is_folder});
+}
+
+std::optional<AssetURI> GDriveAssetMetaData::GetParentUri() const {
+  if (parents.empty() || parent_id.empty()) return std::nullopt;
+  return AssetURI({.id = parent_id, .is_folder = true});
+}
+
+ChildResult GDriveAssetMetaData::GetChild(std::uint32_t index, const AuthInfoPtr& auth, bool) {
+  if (!is_listed_) {
+    if (const auto result = FetchGDriveChildPage(auth); result != StorageResult::Success) {
+      return {result};
+    }
+  }
+  // A page may be short, even empty, and yet not be the last.
+  while (index >= children_.size() && !next_page_token_.empty()) {
+    if (const auto result = FetchGDriveChildPage(auth); result != StorageResult::Success) {
+      return {result};
+    }
+  }
+  if (index >= children_.size()) return {StorageResult::Success};
+
+  auto child = std::make_shared<GDriveAssetMetaData>(children_[index]);
+  // An entry of a listing has no version tag, so it cannot stand for the item's current state.
+  child->MarkAsListed(kAlwaysStale);
+  return {StorageResult::Success, std::move(child)};
+}
+
+StorageResult GDriveAssetMetaData::FetchGDriveChildPage(const AuthInfoPtr& auth) {
+  const std::string token = next_page_token_;
+  const auto reply = SendRequest(std::make_shared<GDriveHTTPChildRequest>(auth, id, token),
+                                 ParseDriveChildListResponse);
+  if (!reply) return StorageResult::Failure;
+  if (reply->status != http::kOk) return DriveStatusToStorageError(reply->status);
+
+  GDriveChildList& page = reply->payload;
+  // A token that comes round again would list the same children for ever.
+  if (!page.nextPageToken.empty() &&
+      (page.nextPageToken == token || used_page_tokens_.contains(page.nextPageToken))) {
+    return StorageResult::Failure;
+  }
+  if (token.empty()) {
+    children_.clear();
+    used_page_tokens_.clear();
+    is_listed_ = true;
+  } else {
+    used_page_tokens_.insert(token);
+  }
+  next_page_token_ = std::move(page.nextPageToken);
+  for (GDriveAssetMetaData& file : page.files) children_.push_back(std::move(file));
+  return StorageResult::Success;
+}
+
+GDriveAssetMetaData ReadDriveItem(const JSONValue& json) {
+  GDriveAssetMetaData item = ReadCommonFields(json);
+  GetJsonBoolean(json, "[trashed]", item.trashed);
+  item.version_tag = item.modified_time;
+  return item;
+}
+
+GDriveHTTPAssetMetaDataRequest::GDriveHTTPAssetMetaDataRequest(AuthInfoPtr auth,
+                                                               const std::string& item_id)
+    : AuthenticatedWebRequest(std::move(auth)) {
+  url_ = DriveApiUrl() + "files/" + EncodeId(item_id) + "?fields=" + kItemFields;
+  SetApiHeaders();
+}
+
+WebResponsePtr<GDriveAssetMetaData> ParseDriveMetadataResponse(const HttpReply& reply) {
+  if (reply.status != http::kOk) return MakeResponse<GDriveAssetMetaData>(reply);
+  return ParseJsonResponse<GDriveAssetMetaData>(reply, ReadDriveItem);
+}
+
+GDriveHTTPChildRequest::GDriveHTTPChildRequest(AuthInfoPtr auth, const std::string& folder_id,
+                                               const std::string& page_token)
+    : AuthenticatedWebRequest(std::move(auth)) {
+  url_ = DriveApiUrl() +
+         "files?q=" + UrlEncode(QuoteForQuery(folder_id) + " in parents and trashed=false") +
+         "&fields=" + kChildFields;
+  if (!page_token.empty()) url_ += "&pageToken=" + UrlEncode(page_token);
+  SetApiHeaders();
+}
+
+WebResponsePtr<GDriveChildList> ParseDriveChildListResponse(const HttpReply& reply) {
+  if (reply.status != http::kOk) return MakeResponse<GDriveChildList>(reply);
+  return ParseJsonResponse<GDriveChildList>(reply, [](const JSONValue& json) {
+    GDriveChildList page = {.nextPageToken = JsonText(json, "[nextPageToken]")};
+    for (const JSONValue& entry : GetJsonArray(json, "[files]")) {
+      page.files.push_back(ReadCommonFields(entry));
+    }
+    return page;
+  });
+}
+
+}  // namespace cirrolink
