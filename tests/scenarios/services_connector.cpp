@@ -5,6 +5,10 @@
 #include "tests/support/built_module.h"
 #ifndef _WIN32
 #include "tests/support/tls_sandbox.h"
+#else
+namespace cirrolink {
+class TlsSandbox {};  // Never made here.
+}  // namespace cirrolink
 #endif
 
 namespace cirrolink::scenarios {

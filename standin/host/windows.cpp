@@ -1,0 +1,148 @@
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+// A macro of windows.h that would rename os::FindResource.
+#undef FindResource
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "standin/host/os.h"
+#include "standin/host/runtime/misuse.h"
+
+namespace standin::os {
+namespace {
+
+HANDLE HandleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+[[noreturn]] void ThrowLastError(velmora::ErrorCode otherwise) {
+  switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      throw HostError{velmora::kFileErrorNotFound};
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      throw HostError{velmora::kFileErrorAccessDenied};
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      throw HostError{velmora::kFileErrorDiskFull};
+    default:
+      throw HostError{otherwise};
+  }
+}
+
+void Check(BOOL done, velmora::ErrorCode otherwise) {
+  if (!done) ThrowLastError(otherwise);
+}
+
+OVERLAPPED At(std::int64_t position) {
+  OVERLAPPED at = {};
+  at.Offset = static_cast<DWORD>(position);
+  at.OffsetHigh = static_cast<DWORD>(position >> 32);
+  return at;
+}
+
+// A single read or write moves at most this much.
+DWORD Portion(std::size_t size) {
+  return static_cast<DWORD>(std::min<std::size_t>(size, std::size_t{1} << 30));
+}
+
+std::string LastErrorText() {
+  const DWORD error = GetLastError();
+  char* text = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string message = length ? std::string(text, length) : "error " + std::to_string(error);
+  LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
+  return message;
+}
+
+}  // namespace
+
+// The program itself stays loaded whatever its count says.
+void CloseModule::operator()(velmora::ModuleHandle module) const {
+  if (module != GetModuleHandleW(nullptr)) FreeLibrary(static_cast<HMODULE>(module));
+}
+
+Module OpenModule(const std::filesystem::path& file) {
+  // A bare name would be looked for among the system's libraries.
+  Module module(LoadLibraryW(std::filesystem::absolute(file).c_str()));
+  if (!module) throw std::runtime_error(ToUtf8(file) + ": " + LastErrorText());
+  return module;
+}
+
+Module OpenOwnProgram() { return Module(GetModuleHandleW(nullptr)); }
+
+std::filesystem::path OwnProgramFile() {
+  for (std::vector<wchar_t> name(MAX_PATH);; name.resize(name.size() * 2)) {
+    const DWORD length = GetModuleFileNameW(nullptr, name.data(), name.size());
+    if (length == 0) throw std::runtime_error("the program's file: " + LastErrorText());
+    if (length < name.size()) return std::wstring(name.data(), length);
+  }
+}
+
+void* FindSymbol(velmora::ModuleHandle module, const char* name) {
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
+}
+
+std::optional<std::string_view> FindResource(velmora::ModuleHandle module, const char* type,
+                                             const char* name) {
+  const auto handle = static_cast<HMODULE>(module);
+  HRSRC found = handle ? FindResourceA(handle, name, type) : nullptr;
+  HGLOBAL loaded = found ? LoadResource(handle, found) : nullptr;
+  const void* bytes = loaded ? LockResource(loaded) : nullptr;
+  if (!bytes) return std::nullopt;
+  return std::string_view(static_cast<const char*>(bytes), SizeofResource(handle, found));
+}
+
+File::File(const std::filesystem::path& path, velmora::OpenMode mode) {
+  const bool writes = mode & (velmora::kOpenWrite | velmora::kOpenCreate);
+  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | (writes ? GENERIC_WRITE : 0),
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    mode & velmora::kOpenCreate ? OPEN_ALWAYS : OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) ThrowLastError(velmora::kFileErrorGeneral);
+  handle_ = reinterpret_cast<std::intptr_t>(handle);
+}
+
+File::~File() { CloseHandle(HandleOf(handle_)); }
+
+std::size_t File::ReadAt(std::int64_t position, std::span<char> buffer) const {
+  OVERLAPPED at = At(position);
+  DWORD count = 0;
+  if (!ReadFile(HandleOf(handle_), buffer.data(), Portion(buffer.size()), &count, &at)) {
+    if (GetLastError() == ERROR_HANDLE_EOF) return 0;
+    ThrowLastError(velmora::kFileErrorIo);
+  }
+  return count;
+}
+
+void File::WriteAt(std::int64_t position, std::string_view bytes) const {
+  while (!bytes.empty()) {
+    OVERLAPPED at = At(position);
+    DWORD count = 0;
+    Check(WriteFile(HandleOf(handle_), bytes.data(), Portion(bytes.size()), &count, &at),
+          velmora::kFileErrorWrite);
+    bytes.remove_prefix(count);
+    position += count;
+  }
+}
+
+std::int64_t File::Size() const {
+  LARGE_INTEGER size;
+  Check(GetFileSizeEx(HandleOf(handle_), &size), velmora::kFileErrorIo);
+  return size.QuadPart;
+}
+
+void File::Resize(std::int64_t size) const {
+  FILE_END_OF_FILE_INFO end = {};
+  end.EndOfFile.QuadPart = size;
+  Check(SetFileInformationByHandle(HandleOf(handle_), FileEndOfFileInfo, &end, sizeof end),
+        velmora::kFileErrorWrite);
+}
+
+}  // namespace standin::os
