@@ -127,7 +127,7 @@ StorageResult GDriveAssetMetaData::FetchGDriveChildPage(const AuthInfoPtr& auth)
   return StorageResult::Success;
 }
 
-GDriveAssetMetaData ReadDriveItem(const JSONValue& json) {
+GDriveAssetMetaData ReadGDriveFile(const JSONValue& json) {
   GDriveAssetMetaData item = ReadCommonFields(json);
   GetJsonBoolean(json, "[trashed]", item.trashed);
   item.version_tag = item.modified_time;
@@ -143,7 +143,7 @@ GDriveHTTPAssetMetaDataRequest::GDriveHTTPAssetMetaDataRequest(AuthInfoPtr auth,
 
 WebResponsePtr<GDriveAssetMetaData> ParseDriveMetadataResponse(const HttpReply& reply) {
   if (reply.status != http::kOk) return MakeResponse<GDriveAssetMetaData>(reply);
-  return ParseJsonResponse<GDriveAssetMetaData>(reply, ReadDriveItem);
+  return ParseJsonResponse<GDriveAssetMetaData>(reply, ReadGDriveFile);
 }
 
 GDriveHTTPChildRequest::GDriveHTTPChildRequest(AuthInfoPtr auth, const std::string& folder_id,

@@ -61,7 +61,7 @@ class GDriveAssetMetaData final : public AssetMetadata {
   std::set<std::string> used_page_tokens_;
 };
 
-GDriveAssetMetaData ReadDriveItem(const JSONValue& json);
+GDriveAssetMetaData ReadGDriveFile(const JSONValue& json);
 
 class GDriveHTTPAssetMetaDataRequest final : public AuthenticatedWebRequest {
  public:
