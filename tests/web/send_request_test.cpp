@@ -129,6 +129,21 @@ TEST_F(SendRequestTest, OnlyTheServicesOwnHostsAreGivenTheToken) {
   EXPECT_THAT(listener_.heard, ElementsAre(Pair(kTestConnectorKey, id_)));
 }
 
+TEST_F(SendRequestTest, TheServicesHostsAreSettings) {
+  host().settings().preferences.Put(std::string("Cirrolink/") + kTestApiHostSetting.key,
+                                    std::string("api.example.org"));
+  host().web().SetTransport([](const standin::http::Request&) {
+    return standin::http::Reply{200, {}, standin::http::MakeBody("{}")};
+  });
+  FetchUser(auth());
+  FetchUser(auth(), "https://api.cirrolink.test/me");
+  const auto& sent = host().web().requests();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].url, "https://api.example.org/me");
+  EXPECT_TRUE(sent[0].headers.contains("Authorization"));
+  EXPECT_FALSE(sent[1].headers.contains("Authorization"));
+}
+
 class ReportedRequestTest : public SendRequestTest {
  protected:
   ReportedRequestTest() { with_harness = true; }

@@ -1,0 +1,80 @@
+// velmora-host as a user runs it, against the stand-in services behind real TLS.
+
+#include <gmock/gmock.h>
+
+#include <cstdio>
+
+#include "standin/services/services.h"
+#include "tests/support/built_module.h"
+#include "tests/support/tls_sandbox.h"
+
+namespace standin {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+struct Finished {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class VelmoraHostTest : public testing::Test {
+ protected:
+  // With a home of its own, the sandbox, and no terminal.
+  Finished VelmoraHost(const std::string& arguments) {
+    const auto quoted = [](const std::filesystem::path& path) { return "'" + path.string() + "'"; };
+    const auto err = folder_ / "stderr";
+    const std::string command =
+        quoted(cirrolink::BuiltModuleFile().replace_filename("velmora-host")) + " --home " +
+        quoted(folder_ / "home") + " --sandbox " + quoted(sandbox_.folder()) + " " + arguments +
+        " 2>" + quoted(err) + " </dev/null";
+
+    Finished run;
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return run;
+    char block[4096];
+    while (const std::size_t count = fread(block, 1, sizeof block, out))
+      run.out.append(block, count);
+    run.status = pclose(out);
+    run.err = cirrolink::ReadWholeFile(err);
+    return run;
+  }
+
+  cirrolink::ScratchFolder folder_;
+  Services services_{folder_ / "contents"};
+  const cirrolink::TlsSandbox sandbox_{
+      [this](const http::Request& request) { return services_.Handle(request); }};
+};
+
+TEST_F(VelmoraHostTest, AddAccountPrintsTheNewIdAloneAndNoSecret) {
+  const Finished added = VelmoraHost("add-account onedrive");
+  ASSERT_EQ(added.status, 0) << added.err;
+  EXPECT_THAT(added.out, testing::MatchesRegex("[0-9a-f]+\n"));
+  const std::string id = added.out.substr(0, added.out.size() - 1);
+
+  const Finished listed = VelmoraHost("accounts");
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(listed.out, "onedrive\t" + id + "\tOneDrive (Personal)\n");
+
+  const auto& tokens = services_.OAuth("onedrive").issued_tokens();
+  ASSERT_THAT(tokens, Not(testing::IsEmpty()));
+  for (const std::string& token : tokens) {
+    for (const std::string& shown : {added.out, added.err, listed.out, listed.err}) {
+      EXPECT_THAT(shown, Not(HasSubstr(token)));
+      EXPECT_THAT(shown, Not(HasSubstr(http::Encode(token))));
+    }
+  }
+}
+
+TEST_F(VelmoraHostTest, AFailedSignInSaysSoAndPrintsNoId) {
+  services_.OAuth("onedrive").Deny();
+  const Finished added = VelmoraHost("add-account onedrive");
+  EXPECT_NE(added.status, 0);
+  EXPECT_EQ(added.out, "");
+  EXPECT_THAT(added.err, HasSubstr("no account was added"));
+}
+
+}  // namespace
+}  // namespace standin
