@@ -107,22 +107,27 @@ class DiskMetadata final : public AssetMetadata {
 
 class DiskConstants final : public TPStorageConstants {
  public:
+  explicit DiskConstants(const DiskService& service) : service_(service) {}
+
   std::string GetConnectorKey() const override { return kDiskKey; }
   std::string GetDisplayName() const override { return "Disk"; }
   std::string GetConnectorName() const override { return "Connector.Disk"; }
   std::vector<std::string> GetServiceHosts() const override { return {}; }
-  bool UsesOAuthSignIn() const override { return false; }
+  bool UsesOAuthSignIn() const override { return service_.claims_oauth(); }
   std::string GetAuthorizeUrl() const override { return {}; }
   std::string GetTokenUrl() const override { return {}; }
   std::string GetRedirectUri() const override { return {}; }
   std::string GetClientId() const override { return {}; }
   host::Cabinet GetSignInParams(host::CabinetView, bool) const override { return {}; }
+
+ private:
+  const DiskService& service_;
 };
 
 class DiskStorage final : public TPStorageBase {
  public:
   explicit DiskStorage(DiskService& service)
-      : TPStorageBase(std::make_unique<DiskConstants>()), service_(service) {}
+      : TPStorageBase(std::make_unique<DiskConstants>(service)), service_(service) {}
 
   StorageResult CreateAccount(const AuthInfoPtr&, const AccountRequest&,
                               std::unique_ptr<StorageAccount>& account) override {
