@@ -83,5 +83,26 @@ TEST_F(SaveTest, AFailedSaveCanBeTriedAgain) {
   EXPECT_EQ(document.Close(), velmora::kNoError);
 }
 
+// Someone saves while the content is on its way: the document stands for the version that it was
+// downloaded from, so that the save does not take the later one for its own.
+TEST_F(SaveTest, AVersionSavedDuringTheDownloadIsNotOverwritten) {
+  service().after_download = [&] {
+    service().after_download = nullptr;
+    tree().Put("Doc.pdf", "theirs");
+  };
+  Document document = *account_.Open("/Doc.pdf");
+  EXPECT_EQ(*document.ReadAll(), "document");
+  ASSERT_EQ(document.Replace("mine"), velmora::kNoError);
+  ASSERT_EQ(document.Save(), velmora::kNoError);
+  const auto files = tree().Snapshot();
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files.at("Doc.pdf"), "theirs");
+  EXPECT_THAT(files.begin()->first, testing::StartsWith("Doc (Ada Lovelace's Conflicted Copy "));
+  EXPECT_EQ(files.begin()->second, "mine");
+  EXPECT_EQ(document.Close(), velmora::kNoError);
+
+  EXPECT_EQ(*account_.Read("/Doc.pdf"), "theirs") << "the cached copy is not taken for theirs";
+}
+
 }  // namespace
 }  // namespace cirrolink

@@ -217,6 +217,7 @@ class DiskStorage final : public TPStorageBase {
       file.Write(bytes);
       service_.CountDownload(std::ssize(bytes));
       if (options.progress) options.progress(bytes.size(), bytes.size());
+      if (service_.after_download) service_.after_download();
       return StorageResult::Success;
     });
   }

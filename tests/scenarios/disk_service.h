@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -71,6 +72,10 @@ class DiskService {
   void SetPageSize(std::size_t size) { page_size_ = size; }
   int pages_served() const { return pages_served_; }
   void CountPage() { ++pages_served_; }
+
+  // Runs when a download has its content, before the connector answers. Another user's change
+  // here is one that the downloaded content has not seen.
+  std::function<void()> after_download;
 
   // Bytes of documents moved.
 
