@@ -83,6 +83,44 @@ TEST_F(SaveTest, AFailedSaveCanBeTriedAgain) {
   EXPECT_EQ(document.Close(), velmora::kNoError);
 }
 
+TEST_F(SaveTest, OnlyTheFirstSaveOfANewDocumentReplacesWhatever) {
+  Document document = *account_.OpenOrCreate("/New.pdf");
+  ASSERT_EQ(document.Replace("one"), velmora::kNoError);
+  ASSERT_EQ(document.Save(), velmora::kNoError);
+  EXPECT_EQ(tree().Read("New.pdf"), "one");
+
+  tree().Put("New.pdf", "theirs");
+  ASSERT_EQ(document.Replace("two"), velmora::kNoError);
+  ASSERT_EQ(document.Save(), velmora::kNoError);
+  EXPECT_EQ(tree().Read("New.pdf"), "theirs");
+  EXPECT_EQ(tree().Snapshot().size(), 3u) << "the second save went to a conflicted copy";
+  EXPECT_EQ(document.Close(), velmora::kNoError);
+}
+
+TEST_F(SaveTest, ADocumentOfNoKnownVersionIsSavedBesideTheItem) {
+  service().hides_version_tags = true;
+  Document document = *account_.Open("/Doc.pdf");
+  ASSERT_EQ(document.Replace("mine"), velmora::kNoError);
+  ASSERT_EQ(document.Save(), velmora::kNoError);
+  EXPECT_EQ(tree().Read("Doc.pdf"), "document");
+  EXPECT_EQ(tree().Snapshot().size(), 2u);
+  EXPECT_EQ(document.Close(), velmora::kNoError);
+}
+
+// Without word of the version written, what the service holds now may be someone else's.
+TEST_F(SaveTest, AnUploadThatTellsNothingCachesNothing) {
+  service().upload_tells_nothing = true;
+  Document document = *account_.Open("/Doc.pdf");
+  ASSERT_EQ(document.Replace("mine"), velmora::kNoError);
+  ASSERT_EQ(document.Save(), velmora::kNoError);
+  EXPECT_EQ(tree().Read("Doc.pdf"), "mine");
+  EXPECT_EQ(document.Close(), velmora::kNoError);
+
+  service().ClearCounts();
+  EXPECT_EQ(*account_.Read("/Doc.pdf"), "mine");
+  EXPECT_GT(service().bytes_downloaded(), 0);
+}
+
 // Someone saves while the content is on its way: the document stands for the version that it was
 // downloaded from, so that the save does not take the later one for its own.
 TEST_F(SaveTest, AVersionSavedDuringTheDownloadIsNotOverwritten) {

@@ -76,9 +76,7 @@ class DiskMetadata final : public AssetMetadata {
     return AssetURI({.id = item_->parent_id, .is_folder = true});
   }
 
-  std::string GetVersionTag() const override {
-    return item_ ? "v" + std::to_string(item_->version) : "";
-  }
+  std::string GetVersionTag() const override;
   std::string GetItemName() const override { return item_ ? item_->name : ""; }
   std::string GetMimeType() const override {
     return GetItemName().ends_with(".pdf") ? "application/pdf" : "application/octet-stream";
@@ -262,7 +260,9 @@ class DiskStorage final : public TPStorageBase {
       }
       service_.CountUpload(std::ssize(bytes));
       if (options.progress) options.progress(bytes.size(), bytes.size());
-      metadata = std::make_shared<DiskMetadata>(*this, EntryOf(*item));
+      if (!service_.upload_tells_nothing) {
+        metadata = std::make_shared<DiskMetadata>(*this, EntryOf(*item));
+      }
       return StorageResult::Success;
     });
   }
@@ -333,6 +333,8 @@ class DiskStorage final : public TPStorageBase {
     return StorageResult::Success;
   }
 
+  const DiskService& service() const { return service_; }
+
  private:
   // By id, or for an item yet to be created, by its parent and name.
   const standin::Item* Find(const AssetURI& uri) const {
@@ -344,6 +346,11 @@ class DiskStorage final : public TPStorageBase {
 
   DiskService& service_;
 };
+
+std::string DiskMetadata::GetVersionTag() const {
+  if (!item_ || storage_->service().hides_version_tags) return "";
+  return "v" + std::to_string(item_->version);
+}
 
 ChildResult DiskMetadata::GetChild(std::uint32_t index, const AuthInfoPtr& auth, bool fetch_next) {
   while (index >= children_.size()) {

@@ -73,6 +73,10 @@ class DiskService {
   int pages_served() const { return pages_served_; }
   void CountPage() { ++pages_served_; }
 
+  // Services that keep back what the file system would like to know.
+  bool hides_version_tags = false;
+  bool upload_tells_nothing = false;  // About the version that it wrote.
+
   // Runs when a download has its content, before the connector answers. Another user's change
   // here is one that the downloaded content has not seen.
   std::function<void()> after_download;
