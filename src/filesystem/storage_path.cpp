@@ -38,7 +38,11 @@ std::string ReadPathSegment(std::string_view& text) {
 TPStorageBase* TPPathData::connector() const { return FindStorage(connectorKey); }
 
 AuthInfoPtr TPPathData::auth() const {
-  return GetAccountManager().GetAccount(connectorKey, accountId);
+  AuthInfoPtr auth = GetAccountManager().GetAccount(connectorKey, accountId);
+  if (!auth || !auth->IsEmpty()) return auth;
+  // The service has refused the account's tokens, and only a new sign-in brings others.
+  const TPStorageBase* storage = connector();
+  return storage && storage->constants().UsesOAuthSignIn() ? nullptr : auth;
 }
 
 velmora::HostPath ToHostPath(TPStoragePathname path) {

@@ -16,7 +16,8 @@ namespace cirrolink {
 // One item of one account. All copies of a path share this, so all of them follow a save that gives
 // a new document its id or moves a document to its conflicted copy.
 struct TPPathData {
-  // Null for a key that is not registered, and for an account that is not signed in.
+  // Null for a key that is not registered, and for an account that is not signed in or must sign
+  // in again.
   TPStorageBase* connector() const;
   AuthInfoPtr auth() const;
 

@@ -4,6 +4,10 @@
 
 #include <filesystem>
 
+#include "filesystem/cache/cache_manager.h"
+#include "host/file.h"
+#include "host/protected.h"
+#include "host/tables.h"
 #include "tests/filesystem/disk_host_test.h"
 
 namespace cirrolink {
@@ -113,6 +117,30 @@ TEST_F(CacheOnDiskTest, TheRevisionHookMakesTheNextOpenDownload) {
                                                        {"assetUriParam", std::string("/nothing")},
                                                        {"storageIdParam", std::string("disk")}}),
             1);
+}
+
+// Names that the index or an account brings are used in a path only when they are plain ones.
+TEST_F(CacheOnDiskTest, AStoreNeedsPlainNames) {
+  const fs::path root = host().paths().user_data_folder() / "CCache" / "A";
+  WriteWholeFile(root / "sentinel", "kept");
+  WriteWholeFile(root / "disk" / "sentinel", "kept");
+  for (const std::string id : {"..", ".", "a/b", "a\\b", "c:", "", "nul"}) {
+    SCOPED_TRACE(id);
+    const velmora::ErrorCode error = host::Attempt([&] {
+      host::TempFile source = host::TempFile::Create(host::VelmSupport().GetTempFileSystem());
+      source.Write("bytes");
+      CacheManager& cache = GetCacheManager();
+      const CacheKey key = {"disk", id, "/file/d0/d1/Doc.pdf/"};
+      EXPECT_EQ(cache.StoreFile(key, "v1", source, "0"), StoreResult::kNotStored);
+      EXPECT_FALSE(cache.CopyCachedFile(key, source));
+      cache.RemoveStore("disk", id);
+      cache.Purge("disk", id, {});
+    });
+    EXPECT_EQ(error, velmora::kNoError);
+  }
+  EXPECT_EQ(ReadWholeFile(root / "sentinel"), "kept");
+  EXPECT_EQ(ReadWholeFile(root / "disk" / "sentinel"), "kept");
+  EXPECT_EQ(Read(), "the service's bytes");
 }
 
 }  // namespace

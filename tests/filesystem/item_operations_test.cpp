@@ -134,6 +134,22 @@ TEST_F(ItemOperationsTest, ALocalCopyKeepsTheExtensionAndGoesWhenReleased) {
   }
 }
 
+TEST_F(ItemOperationsTest, ALocalCopyTakesNoExtensionThatLeadsElsewhere) {
+  tree().AddFile(tree().root(), "x.pdf/../../../outside", service().contents().Create("escape"));
+  const auto entry = account_.Root()->Find("x.pdf/../../../outside");
+  ASSERT_TRUE(entry);
+  Cabinet parameters = {{"showDownloadProgress", false}};
+  ASSERT_EQ(entry->path.Perform("acquireLocalCopyFromPathName", parameters), kNoError);
+  const auto copy = parameters.Get<Pointer>("localFileQBPathName");
+  ASSERT_TRUE(copy);
+  const std::filesystem::path local =
+      host().paths().Local(nullptr, static_cast<velmora::HostPath>(copy->address));
+  EXPECT_EQ(local.parent_path(), host().paths().temp_folder());
+  EXPECT_EQ(local.extension(), "");
+  EXPECT_EQ(ReadWholeFile(local), "escape");
+  EXPECT_EQ(account_.file_system().Perform("releaseLocalCopyOfPathName", parameters), kNoError);
+}
+
 TEST_F(ItemOperationsTest, ADeferredWriteBackSkipsOneSave) {
   Document document = *Document::Open(doc_);
   Cabinet parameters;

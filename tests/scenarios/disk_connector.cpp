@@ -76,9 +76,7 @@ class DiskMetadata final : public AssetMetadata {
     return AssetURI({.id = item_->parent_id, .is_folder = true});
   }
 
-  std::string GetVersionTag() const override {
-    return item_ ? "v" + std::to_string(item_->version) : "";
-  }
+  std::string GetVersionTag() const override;
   std::string GetItemName() const override { return item_ ? item_->name : ""; }
   std::string GetMimeType() const override {
     return GetItemName().ends_with(".pdf") ? "application/pdf" : "application/octet-stream";
@@ -107,22 +105,27 @@ class DiskMetadata final : public AssetMetadata {
 
 class DiskConstants final : public TPStorageConstants {
  public:
+  explicit DiskConstants(const DiskService& service) : service_(service) {}
+
   std::string GetConnectorKey() const override { return kDiskKey; }
   std::string GetDisplayName() const override { return "Disk"; }
   std::string GetConnectorName() const override { return "Connector.Disk"; }
   std::vector<std::string> GetServiceHosts() const override { return {}; }
-  bool UsesOAuthSignIn() const override { return false; }
+  bool UsesOAuthSignIn() const override { return service_.claims_oauth(); }
   std::string GetAuthorizeUrl() const override { return {}; }
   std::string GetTokenUrl() const override { return {}; }
   std::string GetRedirectUri() const override { return {}; }
   std::string GetClientId() const override { return {}; }
   host::Cabinet GetSignInParams(host::CabinetView, bool) const override { return {}; }
+
+ private:
+  const DiskService& service_;
 };
 
 class DiskStorage final : public TPStorageBase {
  public:
   explicit DiskStorage(DiskService& service)
-      : TPStorageBase(std::make_unique<DiskConstants>()), service_(service) {}
+      : TPStorageBase(std::make_unique<DiskConstants>(service)), service_(service) {}
 
   StorageResult CreateAccount(const AuthInfoPtr&, const AccountRequest&,
                               std::unique_ptr<StorageAccount>& account) override {
@@ -212,6 +215,7 @@ class DiskStorage final : public TPStorageBase {
       file.Write(bytes);
       service_.CountDownload(std::ssize(bytes));
       if (options.progress) options.progress(bytes.size(), bytes.size());
+      if (service_.after_download) service_.after_download();
       return StorageResult::Success;
     });
   }
@@ -256,7 +260,9 @@ class DiskStorage final : public TPStorageBase {
       }
       service_.CountUpload(std::ssize(bytes));
       if (options.progress) options.progress(bytes.size(), bytes.size());
-      metadata = std::make_shared<DiskMetadata>(*this, EntryOf(*item));
+      if (!service_.upload_tells_nothing) {
+        metadata = std::make_shared<DiskMetadata>(*this, EntryOf(*item));
+      }
       return StorageResult::Success;
     });
   }
@@ -327,6 +333,8 @@ class DiskStorage final : public TPStorageBase {
     return StorageResult::Success;
   }
 
+  const DiskService& service() const { return service_; }
+
  private:
   // By id, or for an item yet to be created, by its parent and name.
   const standin::Item* Find(const AssetURI& uri) const {
@@ -338,6 +346,11 @@ class DiskStorage final : public TPStorageBase {
 
   DiskService& service_;
 };
+
+std::string DiskMetadata::GetVersionTag() const {
+  if (!item_ || storage_->service().hides_version_tags) return "";
+  return "v" + std::to_string(item_->version);
+}
 
 ChildResult DiskMetadata::GetChild(std::uint32_t index, const AuthInfoPtr& auth, bool fetch_next) {
   while (index >= children_.size()) {

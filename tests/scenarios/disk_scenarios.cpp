@@ -6,9 +6,6 @@
 namespace cirrolink::scenarios {
 namespace {
 
-constexpr std::chrono::seconds kLongLife{3600};
-constexpr std::chrono::seconds kShortLife{60};
-
 const DiskUser kUsers[] = {{"u-ada", "Ada Lovelace"}, {"u-alan", "Alan Turing"}};
 
 class DiskConnector final : public ScenarioConnector {
@@ -32,8 +29,6 @@ class DiskConnector final : public ScenarioConnector {
   bool Inject(Fault fault) override {
     switch (fault) {
       case Fault::kExpiringToken:
-        service_.SetTokenLifetime(kShortLife);
-        break;
       case Fault::kUnauthorized:
         service_.ExpireAccessTokens();
         break;
@@ -48,7 +43,6 @@ class DiskConnector final : public ScenarioConnector {
   }
 
   void ClearFaults() override {
-    service_.SetTokenLifetime(kLongLife);
     service_.SetOffline(false);
     tree().SetQuota(std::nullopt);
   }

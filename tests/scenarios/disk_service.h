@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -51,12 +52,15 @@ class DiskService {
   DiskRefusal Admit(const std::string& access_token) const;
 
   int refresh_count() const { return refresh_count_; }
+  // Whether the connector says that its accounts sign in with OAuth, as the five do. The disk
+  // signs them in without, so this is only set once they are.
+  bool claims_oauth() const { return claims_oauth_; }
+  void ClaimOAuth(bool claim = true) { claims_oauth_ = claim; }
   int revoke_count() const { return revoke_count_; }
 
   // Faults.
 
   void SetOffline(bool offline) { offline_ = offline; }
-  void SetTokenLifetime(std::chrono::seconds lifetime) { token_lifetime_ = lifetime; }
   // The access tokens issued so far are refused; the refresh tokens stay good.
   void ExpireAccessTokens();
   // Every token issued so far is refused.
@@ -68,6 +72,14 @@ class DiskService {
   void SetPageSize(std::size_t size) { page_size_ = size; }
   int pages_served() const { return pages_served_; }
   void CountPage() { ++pages_served_; }
+
+  // Services that keep back what the file system would like to know.
+  bool hides_version_tags = false;
+  bool upload_tells_nothing = false;  // About the version that it wrote.
+
+  // Runs when a download has its content, before the connector answers. Another user's change
+  // here is one that the downloaded content has not seen.
+  std::function<void()> after_download;
 
   // Bytes of documents moved.
 
@@ -83,13 +95,14 @@ class DiskService {
   standin::ContentStore contents_;
   standin::ItemTree tree_;
   DiskUser user_ = {"u-ada", "Ada Lovelace"};
-  std::chrono::seconds token_lifetime_{3600};
+  const std::chrono::seconds token_lifetime_{3600};
   std::map<std::string, std::string> access_tokens_;   // Token, user id.
   std::map<std::string, std::string> refresh_tokens_;  // Token, user id.
   int issued_ = 0;
   int refresh_count_ = 0;
   int revoke_count_ = 0;
   bool offline_ = false;
+  bool claims_oauth_ = false;
   std::size_t page_size_ = std::numeric_limits<std::size_t>::max();
   int pages_served_ = 0;
   std::int64_t bytes_downloaded_ = 0;

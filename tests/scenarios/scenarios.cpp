@@ -66,6 +66,17 @@ RemoteAccount ConnectorScenario::AccountOf(const std::string& id) {
   return RemoteAccount(host(), connector_->key(), id);
 }
 
+void ConnectorScenario::ExpireStoredToken(const std::string& id) {
+  std::optional<standin::StoredAccount> stored = host().accounts().Find(id);
+  ASSERT_TRUE(stored);
+  auto tokens = stored->info.Get<standin::Cabinet>("clientData");
+  ASSERT_TRUE(tokens);
+  ASSERT_TRUE(tokens->Has("expiresAt")) << "the token has a lifetime";
+  tokens->Put("expiresAt", standin::Text{"1"});
+  stored->info.Put("clientData", *tokens);
+  ASSERT_TRUE(host().accounts().SetInfo(id, stored->info));
+}
+
 bool ConnectorScenario::InjectOrSkip(Fault fault) { return connector_->Inject(fault); }
 
 #define INJECT_OR_SKIP(fault) \
@@ -240,15 +251,24 @@ TEST_P(ConnectorScenario, SomeoneElsesSaveInBetweenKeepsBothVersions) {
 
 // Faults
 
-TEST_P(ConnectorScenario, AnExpiringTokenIsRefreshedBeforeTheRequest) {
-  INJECT_OR_SKIP(Fault::kExpiringToken);
+TEST_P(ConnectorScenario, AnExpiredTokenIsRefreshedBeforeTheRequest) {
   tree().Put("Fresh.pdf", "fresh");
-  const RemoteAccount account = SignIn();
+  const std::string id = connector().AddAccount(host(), 0);
+  INJECT_OR_SKIP(Fault::kExpiringToken);
+  ExpireStoredToken(id);
+  Restart();
+  const int refreshes = connector().refresh_count();
 
-  EXPECT_EQ(*account.Read("/Fresh.pdf"), "fresh");
-  ASSERT_EQ(account.Write("/Fresh.pdf", "fresher"), velmora::kNoError);
+  EXPECT_EQ(*AccountOf(id).Read("/Fresh.pdf"), "fresh");
+  ASSERT_EQ(AccountOf(id).Write("/Fresh.pdf", "fresher"), velmora::kNoError);
   EXPECT_EQ(tree().Read("Fresh.pdf"), "fresher");
-  EXPECT_GT(connector().refresh_count(), 0);
+  const int refreshed = connector().refresh_count();
+  EXPECT_GT(refreshed, refreshes);
+
+  Restart();
+  tree().Put("Fresh.pdf", "freshest");
+  EXPECT_EQ(*AccountOf(id).Read("/Fresh.pdf"), "freshest");
+  EXPECT_EQ(connector().refresh_count(), refreshed) << "the new token was kept";
 }
 
 TEST_P(ConnectorScenario, ARefusedTokenAsksForANewSignIn) {

@@ -51,10 +51,11 @@
 namespace cirrolink::scenarios {
 
 enum class Fault {
-  // Tokens issued from now on have less than the module's 15 minutes of margin left, so it
-  // refreshes before each request. Injected before the sign-in.
+  // The access tokens issued so far are refused; the refresh tokens stay good. The suite then
+  // makes the module find its token expired, as after a night with the host closed.
   kExpiringToken,
-  // The next request answers 401, and the account must sign in again.
+  // The access tokens issued so far are refused, so the next request answers 401 and the account
+  // must sign in again.
   kUnauthorized,
   // No request finds a connection.
   kNoConnection,
@@ -113,6 +114,8 @@ class ConnectorScenario : public HostTest, public testing::WithParamInterface<Co
 
   // Whether the account has a folder in the module's cache.
   bool HasCache(const std::string& id);
+  // Dates the access token that the host's store keeps for the account to long ago.
+  void ExpireStoredToken(const std::string& id);
 
   // Signs user 0 or 1 in, and answers the account.
   standin::RemoteAccount SignIn(int user = 0);

@@ -12,13 +12,6 @@ class TlsSandbox {};  // Never made here.
 #endif
 
 namespace cirrolink::scenarios {
-namespace {
-
-constexpr std::chrono::seconds kLongLife{3600};
-constexpr std::chrono::seconds kShortLife{60};
-
-}  // namespace
-
 ServicesConnector::ServicesConnector(const std::filesystem::path& folder, std::string key,
                                      Transport transport)
     : key_(std::move(key)), transport_(transport), services_(folder / "contents") {
@@ -63,8 +56,6 @@ std::vector<standin::User> ServicesConnector::users() const {
 bool ServicesConnector::Inject(Fault fault) {
   switch (fault) {
     case Fault::kExpiringToken:
-      services_.OAuth(key_).SetTokenLifetime(kShortLife);
-      return true;
     case Fault::kUnauthorized:
       services_.OAuth(key_).ExpireTokens();
       return true;
@@ -80,7 +71,6 @@ bool ServicesConnector::Inject(Fault fault) {
 
 void ServicesConnector::ClearFaults() {
   services_.ClearFaults();
-  services_.OAuth(key_).SetTokenLifetime(kLongLife);
   tree().SetQuota(std::nullopt);
 }
 
