@@ -367,6 +367,7 @@ TEST_F(SharePointConnectorTest, RefreshesItsTokenWithoutLosingTheRefreshToken) {
   EXPECT_EQ(services_.refresh_count(), 1);
 
   EXPECT_EQ(host::Attempt([&] {
+              EXPECT_EQ(connector().RefreshAccessToken(access_token, {}), BadRequest);
               tokens.Remove(kRefreshTokenKey);
               EXPECT_EQ(connector().RefreshAccessToken(access_token, tokens), BadRequest);
               tokens.PutText(kRefreshTokenKey, "spent&=+/");
