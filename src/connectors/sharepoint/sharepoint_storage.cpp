@@ -27,8 +27,8 @@ std::string SharePointStorageImpl::GetApiBaseUri() const { return GraphBaseUrl()
 StorageResult SharePointStorageImpl::RefreshAccessToken(std::string& access_token,
                                                         host::CabinetView tokens) {
   return host::Protected(StorageResult::Failure, [&] {
-    if (!tokens) return StorageResult::Failure;
-    std::string refresh_token = StoredRefreshToken(tokens);
+    // Tokens that are gone are no refresh token either: the user must sign in again.
+    std::string refresh_token = tokens ? StoredRefreshToken(tokens) : std::string();
     if (refresh_token.empty()) return StorageResult::BadRequest;
 
     const TPStorageConstants& settings = constants();

@@ -64,10 +64,11 @@ StorageResult TPStorageAuthInfo::Refresh() {
   if (result == StorageResult::BadRequest) return StorageResult::Unauthorized;
   if (result != StorageResult::Success) return result;
 
-  // At once: the old refresh token may be spent now.
-  const StorageAccount* account = GetAccountManager().FindAccountByAuthInfo(*this);
-  if (!account) return StorageResult::Unauthorized;
-  account->Store();
+  // At once: the old refresh token may be spent now. An account that is still being made stores
+  // its tokens when it is added.
+  if (const StorageAccount* account = GetAccountManager().FindAccountByAuthInfo(*this)) {
+    account->Store();
+  }
   return StorageResult::Success;
 }
 

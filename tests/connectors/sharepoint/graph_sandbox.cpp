@@ -29,6 +29,18 @@ std::vector<std::string> GraphSandbox::Log() const {
   return lines;
 }
 
+std::vector<std::string> GraphSandbox::Headers(const std::string& name) const {
+  std::vector<std::string> values;
+  for (const standin::LoggedRequest& request : services_->Log()) {
+    if (const auto value = request.headers.find(name); value != request.headers.end()) {
+      values.push_back(value->second);
+    }
+  }
+  return values;
+}
+
+std::int64_t GraphSandbox::bytes_uploaded() const { return services_->bytes_uploaded(); }
+
 void GraphSandbox::ClearLog() { services_->ClearLog(); }
 
 }  // namespace cirrolink

@@ -29,6 +29,9 @@ class GraphSandbox {
 
   // "METHOD URL" of every request since the last ClearLog.
   std::vector<std::string> Log() const;
+  // The values of one header, of each request since the last ClearLog that had it.
+  std::vector<std::string> Headers(const std::string& name) const;
+  std::int64_t bytes_uploaded() const;
   void ClearLog();
 
  private:

@@ -367,12 +367,58 @@ TEST_F(SharePointConnectorTest, RefreshesItsTokenWithoutLosingTheRefreshToken) {
   EXPECT_EQ(services_.refresh_count(), 1);
 
   EXPECT_EQ(host::Attempt([&] {
+              EXPECT_EQ(connector().RefreshAccessToken(access_token, {}), BadRequest);
               tokens.Remove(kRefreshTokenKey);
               EXPECT_EQ(connector().RefreshAccessToken(access_token, tokens), BadRequest);
               tokens.PutText(kRefreshTokenKey, "spent&=+/");
               EXPECT_EQ(connector().RefreshAccessToken(access_token, tokens), Unauthorized);
             }),
             0);
+}
+
+TEST_F(SharePointConnectorTest, AsksTheSignInForTheSiteOrTheUser) {
+  UseAccount(kTeamSite);
+  account().tooltip.clear();
+  const TPStorageConstants& constants = connector().constants();
+  const auto params = [&](const std::vector<std::pair<const char*, std::string>>& request) {
+    std::map<std::string, std::string> named;
+    EXPECT_EQ(host::Attempt([&] {
+                const host::Cabinet given = host::MakeCabinet();
+                for (const auto& [key, value] : request) given.PutString(key, value);
+                const host::Cabinet result = constants.GetSignInParams(
+                    request.empty() ? host::CabinetView() : given.get(), false);
+                for (const auto& [key, type] : result.Entries()) {
+                  named[key] = result.GetString(key.c_str())
+                                   .value_or(result.GetBool(key.c_str(), false) ? "true" : "?");
+                }
+              }),
+              0);
+    return named;
+  };
+  using Params = std::map<std::string, std::string>;
+  const Params base = {{"isSharePointConnector", "true"},
+                       {"mkt", "en-US"},
+                       {"prompt", "none"},
+                       {"scope", "offline_access Sites.ReadWrite.All User.Read"}};
+  EXPECT_EQ(params({}), base);
+  Params with = base;
+  with["username"] = "a@example.com";
+  EXPECT_EQ(params({{"prepopulateEmail", "a@example.com"}, {"sharepointSite", kTeamSite}}), with);
+  with.erase("username");
+  with["sharepointSite"] = kTeamSite;
+  EXPECT_EQ(params({{"sharepointSite", kTeamSite}}), with);
+  EXPECT_EQ(params({{"accountId", account_id_}, {"sharepointSite", kTeamSite}}), base);
+
+  EXPECT_EQ(constants.GetRedirectUri(), "velmora2021.oauth2://splogin/?");
+  host().settings().application_name = "Skimlo";
+  EXPECT_EQ(constants.GetRedirectUri(), "skimlo2021.oauth2://splogin/?");
+
+  EXPECT_TRUE(connector().IsEnabled());
+  host().settings().toggles["ToggleSharePointConnector"] = false;
+  EXPECT_FALSE(connector().IsEnabled());
+  host().settings().toggles.clear();
+  host().settings().preferences.Put("KXGeneral/SharePointConnectorEnabled", false);
+  EXPECT_FALSE(connector().IsEnabled());
 }
 
 }  // namespace

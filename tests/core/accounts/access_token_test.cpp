@@ -97,10 +97,11 @@ TEST_F(AccessTokenTest, ARefreshThatFailsSaysWhy) {
   }
 }
 
-TEST_F(AccessTokenTest, TokensOfNoStoredAccountAreNotRefreshed) {
+// An account that is still being made, during its sign-in, stores its tokens when it is added.
+TEST_F(AccessTokenTest, TokensOfNoStoredAccountAreRefreshedButNotStored) {
   const AuthInfoPtr auth = Issued(/*lifetime=*/60);
   const auto before = host().accounts().All();
-  EXPECT_EQ(GetAccessToken(auth).result, StorageResult::Unauthorized);
+  EXPECT_EQ(GetAccessToken(auth).result, StorageResult::Success);
   EXPECT_EQ(service_.oauth().refresh_count(), 1);
   EXPECT_EQ(host().accounts().All(), before);
 
