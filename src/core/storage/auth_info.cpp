@@ -64,6 +64,8 @@ StorageResult TPStorageAuthInfo::Refresh() {
   if (result == StorageResult::BadRequest) return StorageResult::Unauthorized;
   if (result != StorageResult::Success) return result;
 
+  // A sign-in in progress stores its account itself, once the connector has made it.
+  if (user_id_.empty()) return StorageResult::Success;
   // At once: the old refresh token may be spent now.
   const StorageAccount* account = GetAccountManager().FindAccountByAuthInfo(*this);
   if (!account) return StorageResult::Unauthorized;

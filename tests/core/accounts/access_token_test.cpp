@@ -97,8 +97,17 @@ TEST_F(AccessTokenTest, ARefreshThatFailsSaysWhy) {
   }
 }
 
+TEST_F(AccessTokenTest, ASignInInProgressRenewsItsTokens) {
+  const AuthInfoPtr auth = Issued(/*lifetime=*/60);
+  const auto before = host().accounts().All();
+  EXPECT_EQ(GetAccessToken(auth).result, StorageResult::Success);
+  EXPECT_EQ(service_.oauth().refresh_count(), 1);
+  EXPECT_EQ(host().accounts().All(), before);
+}
+
 TEST_F(AccessTokenTest, TokensOfNoStoredAccountAreNotRefreshed) {
   const AuthInfoPtr auth = Issued(/*lifetime=*/60);
+  auth->set_user_id(kTestUser.id);  // Its account is gone.
   const auto before = host().accounts().All();
   EXPECT_EQ(GetAccessToken(auth).result, StorageResult::Unauthorized);
   EXPECT_EQ(service_.oauth().refresh_count(), 1);
