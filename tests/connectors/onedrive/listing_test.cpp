@@ -13,7 +13,7 @@ struct ListingCase {
 
 class ListingTest : public OneDriveTest, public testing::WithParamInterface<ListingCase> {
  protected:
-  ListingTest() : OneDriveTest(GetParam().by_pages) {
+  ListingTest() : OneDriveTest({.metadata_cache = GetParam().by_pages}) {
     Use(GetParam().generation);
     for (const char* name : {"c.pdf", "B.pdf", "a.pdf", "e.pdf"}) Tree().Put(name, name);
     Tree().MakeFolder("D");
