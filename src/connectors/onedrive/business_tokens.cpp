@@ -56,7 +56,6 @@ std::string FilterDefaultScopes(std::string_view scopes) {
 StorageResult OneDriveBusinessStorageImpl::RefreshAccessToken(std::string& access_token,
                                                               host::CabinetView tokens) {
   return host::Protected(StorageResult::Failure, [&] {
-    if (!tokens) return StorageResult::Failure;
     std::optional<QBTestReport> report;
     if (host::IsAutomationModeOn()) report.emplace(kRefreshReport);
 

@@ -78,7 +78,6 @@ StorageResult OneDriveStorageImpl::CreateAccount(const AuthInfoPtr& auth, const 
 StorageResult OneDriveStorageImpl::RefreshAccessToken(std::string& access_token,
                                                       host::CabinetView tokens) {
   return host::Protected(StorageResult::Failure, [&] {
-    if (!tokens) return StorageResult::Failure;
     std::string refresh_token = StoredRefreshToken(tokens);
     if (refresh_token.empty()) return StorageResult::BadRequest;
 
@@ -99,6 +98,10 @@ bool OneDriveStorageImpl::IsEndpointGone(const AuthInfoPtr& auth, std::int32_t s
     const auto probe = RunOneDriveCheckAPIDeprecationRequest(auth, url);
     return probe && MeansApiIsGone(probe->status);
   });
+}
+
+StorageResult OneDriveStorageImpl::WithoutApiBase(const AuthInfoPtr& auth) {
+  return auth && auth->IsEmpty() ? StorageResult::Unauthorized : StorageResult::Failure;
 }
 
 StorageResult OneDriveStorageImpl::MapOneDriveStatus(const AuthInfoPtr& auth, std::int32_t status) {
@@ -134,8 +137,9 @@ StorageResult OneDriveStorageImpl::GetMetadata(const AuthInfoPtr& auth, const As
         listing && dynamic_cast<OneDrivePersonalAssetMetadata*>(listing)) {
       return listing->TurnPage(auth);
     }
+    if (uri.GetId().empty()) return StorageResult::Failure;
     const std::string base = GetApiBaseUri(auth);
-    if (uri.GetId().empty() || base.empty()) return StorageResult::Failure;
+    if (base.empty()) return WithoutApiBase(auth);
 
     const AccountListingState state = GetAccountManager().GetListingState(auth);
     const auto reply = SendOneDriveMetaDataRequest(std::make_shared<OneDriveMetaDataRequest>(

@@ -38,6 +38,10 @@ class OneDriveStorageImpl : public FixedRootStorage {
   // Where the account's drive is served: "…/me" of Graph, or another API. Empty when unknown.
   virtual std::string GetApiBaseUri(const AuthInfoPtr& auth) const;
 
+  // What it means that GetApiBaseUri has no answer: an account that has lost its tokens must sign
+  // in again.
+  static StorageResult WithoutApiBase(const AuthInfoPtr& auth);
+
   // What a status that no operation took for its own means. May ask the service whether its API
   // is gone; `auth` may be null, which asks nothing.
   StorageResult MapOneDriveStatus(const AuthInfoPtr& auth, std::int32_t status);

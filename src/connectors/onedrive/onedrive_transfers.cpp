@@ -24,8 +24,9 @@ StorageResult OneDriveStorageImpl::Download(const AuthInfoPtr& auth, const Asset
                                             host::TempFile& file, const AssetMetadataPtr&,
                                             const DownloadOptions& options) {
   return host::Protected(StorageResult::Failure, [&] {
+    if (uri.GetId().empty()) return StorageResult::Failure;
     const std::string base = GetApiBaseUri(auth);
-    if (uri.GetId().empty() || base.empty()) return StorageResult::Failure;
+    if (base.empty()) return WithoutApiBase(auth);
 
     const auto reply = SendOneDriveFileGetRequest(
         std::make_shared<OneDriveFileGetRequest>(auth, base, uri.GetId(), file, options.progress));
@@ -48,7 +49,7 @@ StorageResult OneDriveStorageImpl::Upload(const AuthInfoPtr& auth, const AssetUR
     }
     if (uri.GetParentId().empty() || !uri.HasName()) return StorageResult::BadRequest;
     const std::string base = GetApiBaseUri(auth);
-    if (base.empty()) return StorageResult::Failure;
+    if (base.empty()) return WithoutApiBase(auth);
 
     const std::string destination = ChildUrl(base, uri.GetParentId(), uri.GetName());
     WebResponsePtr<DriveItem> reply;

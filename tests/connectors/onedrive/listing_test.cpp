@@ -1,3 +1,4 @@
+#include "host/protected.h"
 #include "tests/connectors/onedrive/onedrive_fixture.h"
 
 namespace cirrolink {
@@ -13,7 +14,7 @@ struct ListingCase {
 
 class ListingTest : public OneDriveTest, public testing::WithParamInterface<ListingCase> {
  protected:
-  ListingTest() : OneDriveTest(GetParam().by_pages) {
+  ListingTest() : OneDriveTest({.metadata_cache = GetParam().by_pages}) {
     Use(GetParam().generation);
     for (const char* name : {"c.pdf", "B.pdf", "a.pdf", "e.pdf"}) Tree().Put(name, name);
     Tree().MakeFolder("D");
@@ -32,6 +33,29 @@ class ListingTest : public OneDriveTest, public testing::WithParamInterface<List
 TEST_P(ListingTest, ListsEveryPage) {
   EXPECT_THAT(List(), ElementsAre("c.pdf", "B.pdf", "a.pdf", "e.pdf", "D/"));
   EXPECT_EQ(services_.Log().size(), 3u);
+}
+
+TEST_P(ListingTest, FollowsTheLinkOfAnItemsExpandedChildren) {
+  const AuthInfoPtr auth = Auth(id_);
+  AssetMetadataPtr root;
+  ASSERT_EQ(host::Protected(StorageResult::Cancelled,
+                            [&] {
+                              return Connector().GetMetadata(auth, *Connector().GetRootUri(auth),
+                                                             root, /*want_listing=*/false);
+                            }),
+            StorageResult::Success);
+  EXPECT_TRUE(root->GetItemProps().is_folder);
+  EXPECT_THAT(services_.Log().back().url, testing::EndsWith("/items/root?expand=children"));
+
+  std::vector<std::string> names;
+  for (std::uint32_t i = 0;; ++i) {
+    const ChildResult child = host::Protected(
+        ChildResult(), [&] { return root->GetChild(i, auth, /*fetch_next=*/true); });
+    ASSERT_EQ(child.result, StorageResult::Success);
+    if (!child.metadata) break;
+    names.push_back(child.metadata->GetItemName());
+  }
+  EXPECT_THAT(names, ElementsAre("c.pdf", "B.pdf", "a.pdf", "e.pdf", "D"));
 }
 
 // Only a host that takes pages asks for an order.

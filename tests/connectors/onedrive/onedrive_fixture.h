@@ -28,14 +28,21 @@ inline constexpr Generation kBusinessV1 = {"BusinessV1", kOneDriveBusinessKey, t
 inline constexpr Generation kGenerations[] = {kPersonalGraph, kPersonalLegacy, kBusinessV2,
                                               kBusinessV1};
 
+struct StartOptions {
+  // The host takes listings page by page, which it settles at the start.
+  bool metadata_cache = false;
+  // The module that was built, in place of the plug-in that is linked in. Only what the host sees
+  // of it can be tested then.
+  bool built_module = false;
+};
+
 class OneDriveTest : public HostTest {
  protected:
-  // With `metadata_cache` the host takes listings page by page, which it settles at the start.
-  explicit OneDriveTest(bool metadata_cache = false) {
+  explicit OneDriveTest(StartOptions options = {}) {
     host().web().UseSandbox(
         [this](const standin::http::Request& request) { return services_.Handle(request); });
-    host().settings().metadata_cache = metadata_cache;
-    Start();
+    host().settings().metadata_cache = options.metadata_cache;
+    options.built_module ? StartBuiltModule() : Start();
   }
 
   // A v2 business account keeps the token that Graph gives for all, which the host takes only

@@ -111,6 +111,12 @@ TEST_F(TransferTest, ALastChunkThatIsOnlyAcceptedIsNoSave) {
   EXPECT_EQ(metadata_, nullptr);
 }
 
+TEST_F(TransferTest, AGarbledReplyIsNoSave) {
+  services_.Inject(standin::Requests("PUT"), standin::fault::Garble());
+  EXPECT_EQ(Upload("a.pdf", MakeFile(10), {.force = true}), StorageResult::Failure);
+  EXPECT_EQ(metadata_, nullptr);
+}
+
 TEST_F(TransferTest, LeavesAChangedFileAloneAndWritesOnlyOverTheTagItSaw) {
   Tree().Put("a.pdf", "theirs");
   const AssetURI uri({.id = Tree().At("a.pdf").id, .parent_id = Tree().root().id, .name = "a.pdf"});

@@ -1,0 +1,63 @@
+// The scenarios on OneDrive and OneDrive for Business, in each endpoint generation of each.
+
+#include "tests/scenarios/services_connector.h"
+
+namespace cirrolink::scenarios {
+namespace {
+
+// The host's switches, which a new host must be given before the module starts.
+struct Switches {
+  bool graph;
+  bool business_v2;
+};
+
+class OneDriveScenarios : public ServicesConnector {
+ public:
+  OneDriveScenarios(const std::filesystem::path& folder, std::string key, Switches switches)
+      : ServicesConnector(folder, std::move(key)), switches_(switches) {}
+
+  void Start(standin::Host& host) override {
+    standin::Settings& settings = host.settings();
+    settings.graph_for_onedrive = switches_.graph;
+    settings.v2_for_onedrive_business = switches_.business_v2;
+    // A v2 business account holds the token that Graph gives for everything, which a host takes
+    // only while it checks resources.
+    settings.resource_check_for_onedrive_business = switches_.business_v2;
+    ServicesConnector::Start(host);
+  }
+
+  std::optional<std::string> Skip(std::string_view scenario) const override {
+    if (key() == "onedrivebusiness" &&
+        scenario.starts_with("AnAwkwardNameComesBackExactlyOrIsRefused")) {
+      return "business drives refuse \"#\" and \"%\" in new names, which leaves 11 of its names";
+    }
+    return std::nullopt;
+  }
+
+ private:
+  Switches switches_;
+};
+
+template <const char* kKey, bool kGraph, bool kBusinessV2>
+class Generation : public OneDriveScenarios {
+ public:
+  explicit Generation(const std::filesystem::path& folder)
+      : OneDriveScenarios(folder, kKey, {kGraph, kBusinessV2}) {}
+};
+
+constexpr char kPersonal[] = "onedrive";
+constexpr char kBusiness[] = "onedrivebusiness";
+
+using PersonalGraph = Generation<kPersonal, true, true>;
+using PersonalLegacy = Generation<kPersonal, false, false>;
+using BusinessV2 = Generation<kBusiness, true, true>;
+using BusinessV1 = Generation<kBusiness, true, false>;
+
+}  // namespace
+
+INSTANTIATE_CONNECTOR_SCENARIOS(OneDriveGraph, PersonalGraph);
+INSTANTIATE_CONNECTOR_SCENARIOS(OneDriveLegacy, PersonalLegacy);
+INSTANTIATE_CONNECTOR_SCENARIOS(OneDriveBusinessV2, BusinessV2);
+INSTANTIATE_CONNECTOR_SCENARIOS(OneDriveBusinessV1, BusinessV1);
+
+}  // namespace cirrolink::scenarios
