@@ -81,12 +81,13 @@ ChildResult BoxAssetMetadata::GetChild(std::uint32_t index, const AuthInfoPtr& a
   return {StorageResult::Success, std::move(child)};
 }
 
-// A page is due when the index reaches the offset of the next one, as it does while every page is
-// full. Box may also send a short page that is not the last; its count then says that more follow.
+// Box may send a short page that is not the last, so its count of entries decides whether more
+// follow. Without one, a page is due when the index reaches the offset of the next, as it does
+// while every page is full.
 bool BoxAssetMetadata::NeedsPage(std::uint32_t index) const {
   const Listing& listing = shared_->listing;
   if (index < listing.children.size()) return false;
-  return index >= listing.offset || listing.total_count.value_or(0) > listing.offset;
+  return listing.total_count ? *listing.total_count > listing.offset : index >= listing.offset;
 }
 
 StorageResult BoxAssetMetadata::FetchPage(const AuthInfoPtr& auth) {

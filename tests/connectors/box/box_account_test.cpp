@@ -1,0 +1,100 @@
+#include <gmock/gmock.h>
+
+#include "connectors/box/box_constants.h"
+#include "core/accounts/account.h"
+#include "platform/platform.h"
+#include "tests/connectors/box/box_fixture.h"
+
+namespace cirrolink {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+class BoxAccountTest : public BoxFixture {};
+
+TEST_F(BoxAccountTest, SignsInAndKeepsTheUploadLimitWithTheTokens) {
+  service_.SetMaxUploadSize(std::int64_t{5} << 30);
+  AddAccount();
+  const StorageAccount* account = GetAccountManager().FindAccount(kBoxKey, account_id_);
+  ASSERT_NE(account, nullptr);
+  EXPECT_EQ(account->user_id, standin::box::kBoxUser.email);
+  EXPECT_EQ(account->tooltip, standin::box::kBoxUser.email);
+  EXPECT_EQ(account->user_name, standin::box::kBoxUser.name);
+  EXPECT_EQ(account->label, "Box (Personal)");
+  EXPECT_EQ(auth()->tokens().GetInt64(kMaxUploadSizeKey, 0), std::int64_t{5} << 30);
+}
+
+TEST_F(BoxAccountTest, AnEnterpriseUserGetsTheCompanyInTheLabel) {
+  service_.SetEnterprise("Acme Corp");
+  AddAccount();
+  const StorageAccount* account = GetAccountManager().FindAccount(kBoxKey, account_id_);
+  EXPECT_EQ(account->label, "Box (Acme Corp)");
+  EXPECT_TRUE(account->is_business);
+}
+
+TEST_F(BoxAccountTest, StoresARefreshedPairAtOnceSoThatItOutlivesARestart) {
+  AddAccount();
+  auto& oauth = services_.OAuth(kBoxKey);
+  for (int restart = 0; restart < 2; ++restart) {
+    oauth.ExpireTokens();
+    platform::SetClock(platform::Now() + 7200);
+    AssetMetadataPtr root;
+    EXPECT_EQ(box().GetMetadata(auth(), *box().GetRootUri(auth()), root, false),
+              StorageResult::Success);
+
+    ReplaceHost();
+    host().web().UseSandbox([this](const auto& request) { return services_.Handle(request); });
+    Start();
+  }
+  EXPECT_EQ(oauth.refresh_count(), 2);
+}
+
+TEST_F(BoxAccountTest, UnlinkingRevokesTheGrant) {
+  AddAccount();
+  EXPECT_TRUE(services_.OAuth(kBoxKey).has_grants());
+  EXPECT_TRUE(host().accounts().Unlink(kBoxKey, account_id_));
+  EXPECT_FALSE(services_.OAuth(kBoxKey).has_grants());
+  const auto revocations = services_.Log(standin::Requests("POST", "/oauth2/revoke"));
+  ASSERT_EQ(revocations.size(), 1u);
+  EXPECT_THAT(revocations[0].body, HasSubstr("client_secret="));
+}
+
+TEST_F(BoxAccountTest, AMissingOrSpentRefreshTokenMeansSigningInAgain) {
+  AddAccount();
+  std::string token;
+  host::Cabinet tokens;
+  host::Attempt([&] { tokens = host::MakeCabinet(); });
+  EXPECT_EQ(box().RefreshAccessToken(token, tokens), StorageResult::BadRequest);
+  EXPECT_TRUE(services_.Log().empty());
+
+  host::Attempt([&] { tokens.PutText(kRefreshTokenKey, "spent+/="); });
+  EXPECT_EQ(box().RefreshAccessToken(token, tokens), StorageResult::Unauthorized);
+  const auto refreshes = services_.Log(standin::Requests("POST", "/oauth2/token"));
+  ASSERT_EQ(refreshes.size(), 1u);
+  EXPECT_THAT(refreshes[0].body, HasSubstr("refresh_token=spent%2B%2F%3D"));
+  EXPECT_THAT(refreshes[0].body, HasSubstr("client_id=sandbox0box0legacy"));
+}
+
+TEST_F(BoxAccountTest, NamesTheUserOnTheSignInPage) {
+  AddAccount();
+  const auto login_of = [&](standin::Cabinet request) {
+    std::optional<std::string> login;
+    host::Attempt([&] {
+      const velmora::HostCabinet handle = host().cabinets().Add(request);
+      const host::Cabinet params =
+          box().constants().GetSignInParams(host::CabinetView(handle), false);
+      EXPECT_EQ(params.GetString("bcp47"), "en-US");
+      login = params.GetString("box_login");
+      host().cabinets().Release(handle);
+    });
+    return login;
+  };
+  EXPECT_EQ(login_of({{"prepopulateEmail", std::string("a@b.c")}, {"accountId", account_id_}}),
+            "a@b.c");
+  EXPECT_EQ(login_of({{"accountId", account_id_}}), standin::box::kBoxUser.email);
+  EXPECT_EQ(login_of({{"accountId", std::string("nobody")}}), std::nullopt);
+}
+
+}  // namespace
+}  // namespace cirrolink

@@ -1,0 +1,202 @@
+#include <gmock/gmock.h>
+
+#include "connectors/box/box_asset_metadata.h"
+#include "standin/host/documents/remote_account.h"
+#include "tests/connectors/box/box_fixture.h"
+
+namespace cirrolink {
+namespace {
+
+namespace fault = standin::fault;
+using standin::Requests;
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::HasSubstr;
+
+class BoxBrowseTest : public BoxFixture {
+ protected:
+  BoxBrowseTest() { AddAccount(); }
+
+  AssetMetadataPtr Fetch(const AssetURI& uri) {
+    AssetMetadataPtr metadata;
+    EXPECT_EQ(box().GetMetadata(auth(), uri, metadata, true), StorageResult::Success);
+    return metadata;
+  }
+  AssetMetadataPtr Fetch(const std::string& path) {
+    const standin::Item& item = tree_.At(path);
+    return Fetch(AssetURI({.id = item.id, .is_folder = item.is_folder()}));
+  }
+
+  // Child by child, as the file system lists a folder.
+  std::vector<std::string> Names(const AssetMetadataPtr& folder) {
+    std::vector<std::string> names;
+    for (std::uint32_t i = 0;; ++i) {
+      const ChildResult child = folder->GetChild(i, auth(), true);
+      EXPECT_EQ(child.result, StorageResult::Success);
+      if (!child.metadata) return names;
+      names.push_back(child.metadata->GetItemName());
+    }
+  }
+
+  std::size_t PagesAsked() { return services_.Log(Requests("GET", "/items?")).size(); }
+
+  const standin::Item& file_ = tree_.Put("Team/Reports/a.pdf", "first");
+};
+
+TEST_F(BoxBrowseTest, DescribesItemsAsTheFileSystemNeedsThem) {
+  const AssetMetadataPtr file = Fetch("Team/Reports/a.pdf");
+  EXPECT_EQ(file->GetUri(),
+            AssetURI({.id = file_.id, .parent_id = tree_.At("Team/Reports").id, .name = "a.pdf"}));
+  EXPECT_EQ(file->GetVersionTag(), std::to_string(file_.version));
+  EXPECT_EQ(file->GetMimeType(), "pdf");
+  EXPECT_EQ(file->GetPath(), "/Team/Reports");
+  EXPECT_EQ(box().GetWebUrl(file), "https://app.box.com/Team/Reports");
+  const velmora::HostItemPropsRecord props = file->GetItemProps();
+  EXPECT_TRUE(props.exists);
+  EXPECT_FALSE(props.is_folder || props.read_only);
+  EXPECT_EQ(props.file_size_low, 5u);
+  EXPECT_TRUE(props.has_creation_time && props.has_modification_time);
+
+  const AssetMetadataPtr root = Fetch(*box().GetRootUri(auth()));
+  EXPECT_THAT(services_.Log().back().url, HasSubstr("/2.0/folders/0?fields="));
+  EXPECT_THAT(services_.Log().back().url, EndsWith(",folder_upload_email"));
+  EXPECT_TRUE(root->GetItemProps().is_folder);
+  EXPECT_EQ(root->GetVersionTag(), "");
+  EXPECT_EQ(box().GetWebUrl(root), "https://app.box.com");
+
+  tree_.At("Team").read_only = true;
+  const ChildResult team = root->GetChild(0, auth(), false);
+  ASSERT_TRUE(team.metadata);
+  EXPECT_TRUE(team.metadata->GetItemProps().read_only);
+  EXPECT_TRUE(team.metadata->IsStale());
+  EXPECT_EQ(box().CloneMetadata(*team.metadata)->GetUri(), team.metadata->GetUri());
+}
+
+TEST_F(BoxBrowseTest, ListsEveryPageAndAsksNoMoreThanItNeeds) {
+  struct Case {
+    std::size_t page_size;
+    std::size_t pages;
+  };
+  for (int i = 0; i < 4; ++i) tree_.Put("Team/Reports/" + std::to_string(i) + ".pdf", "");
+  for (const Case& each : {Case{1000, 1}, Case{2, 3}, Case{5, 1}, Case{1, 5}}) {
+    services_.SetPageSize(each.page_size);
+    const AssetMetadataPtr folder = Fetch("Team/Reports");
+    services_.ClearLog();
+    EXPECT_THAT(Names(folder), ElementsAre("a.pdf", "0.pdf", "1.pdf", "2.pdf", "3.pdf"));
+    EXPECT_EQ(PagesAsked(), each.pages) << each.page_size;
+    EXPECT_EQ(folder->GetItemProps().child_count, 5u);
+  }
+}
+
+TEST_F(BoxBrowseTest, APageThatFailsIsAskedForAgain) {
+  const AssetMetadataPtr folder = Fetch("Team/Reports");
+  services_.Inject(Requests("GET", "/items?"), fault::Status(500), 1);
+  EXPECT_EQ(folder->GetChild(0, auth(), true).result, StorageResult::ServerError);
+  services_.Inject(Requests("GET", "/items?"), fault::Garble(), 1);
+  EXPECT_EQ(folder->GetChild(0, auth(), true).result, StorageResult::Failure);
+  EXPECT_THAT(Names(folder), ElementsAre("a.pdf"));
+  EXPECT_EQ(folder->GetChild(0, nullptr, true).result, StorageResult::Success);
+}
+
+TEST_F(BoxBrowseTest, AGarbledOrRefusedReplyIsAFailureAndNothingElse) {
+  const AssetURI uri({.id = file_.id});
+  AssetMetadataPtr metadata;
+  services_.Inject(Requests("GET"), fault::Garble(), 1);
+  EXPECT_EQ(box().GetMetadata(auth(), uri, metadata, false), StorageResult::Failure);
+  services_.Inject(Requests("GET"), fault::Canned(200, "[1,2]"), 1);
+  EXPECT_EQ(box().GetMetadata(auth(), uri, metadata, false), StorageResult::Failure);
+  services_.Inject(Requests("GET"), fault::Canned(200, R"({"id":7,"name":["x"]})"), 1);
+  EXPECT_EQ(box().GetMetadata(auth(), uri, metadata, false), StorageResult::Success);
+  EXPECT_EQ(metadata->GetItemName(), "");
+  EXPECT_FALSE(metadata->GetItemProps().exists);
+  EXPECT_EQ(box().GetMetadata(auth(), AssetURI({.id = "404"}), metadata, false),
+            StorageResult::NotFound);
+  EXPECT_EQ(box().GetMetadata(auth(), AssetURI({}), metadata, false), StorageResult::Failure);
+}
+
+TEST_F(BoxBrowseTest, DownloadsByRedirect) {
+  host::TempFile file;
+  EXPECT_EQ(box().Download(auth(), AssetURI({.id = file_.id}), file, nullptr, {}),
+            StorageResult::Success);
+  EXPECT_EQ(ReadAll(file), "first");
+  EXPECT_THAT(
+      services_.Log(),
+      ElementsAre(testing::Field(&standin::LoggedRequest::url, EndsWith(file_.id + "/content")),
+                  testing::Field(&standin::LoggedRequest::url, HasSubstr("dl.boxcloud.com"))));
+  EXPECT_FALSE(services_.Log()[1].headers.contains("Authorization"));
+
+  services_.ClearLog();
+  const std::string version = std::to_string(file_.content_version);
+  EXPECT_EQ(box().Download(auth(), AssetURI({.id = file_.id}), file, nullptr, {.version = version}),
+            StorageResult::Success);
+  EXPECT_THAT(services_.Log().front().url, EndsWith("/content?rev=" + version));
+}
+
+TEST_F(BoxBrowseTest, ADocumentThatMayNotBeDownloadedStaysWhereItIs) {
+  const AssetURI uri({.id = file_.id});
+  service_.DenyDownload(file_);
+  host::TempFile file;
+  const AssetMetadataPtr metadata = Fetch("Team/Reports/a.pdf");
+  services_.ClearLog();
+  EXPECT_EQ(box().Download(auth(), uri, file, metadata, {}), StorageResult::DownloadNotPermitted);
+  EXPECT_TRUE(services_.Log().empty());
+  EXPECT_EQ(box().Download(auth(), uri, file, nullptr, {}), StorageResult::DownloadNotPermitted);
+
+  const std::pair<std::string, StorageResult> kRefusals[] = {
+      {R"({"type":"error","status":403,"code":"forbidden_by_policy"})", StorageResult::Forbidden},
+      {"", StorageResult::Forbidden},
+  };
+  for (const auto& [body, result] : kRefusals) {
+    services_.Inject(Requests("GET"), fault::Canned(403, body), 1);
+    EXPECT_EQ(box().Download(auth(), uri, file, nullptr, {}), result) << body;
+  }
+  services_.Inject(Requests("GET"), fault::Status(410), 1);
+  EXPECT_EQ(box().Download(auth(), uri, file, nullptr, {}), StorageResult::EndpointGone);
+  EXPECT_EQ(box().Download(auth(), AssetURI({.id = "404"}), file, nullptr, {}),
+            StorageResult::NotFound);
+}
+
+TEST_F(BoxBrowseTest, ADownloadThatBreaksOffFails) {
+  host::TempFile file;
+  services_.Inject(Requests("GET", "dl.boxcloud.com"), fault::BreakOff(), 1);
+  EXPECT_EQ(box().Download(auth(), AssetURI({.id = file_.id}), file, nullptr, {}),
+            StorageResult::Failure);
+}
+
+class BoxModuleTest : public BoxFixture {
+ protected:
+  BoxModuleTest() : BoxFixture(Module::kBuilt) {
+    tree_.Put("Team/Reports/a.pdf", "");
+    AddAccount();
+  }
+};
+
+TEST_F(BoxModuleTest, TheHarnessCanStandInForTheFolderListing) {
+  const standin::RemoteAccount account(host(), kBoxKey, account_id_);
+  const std::string team_text = *account.Resolve("/Team")->ToText();
+  // A new path each time, with nothing kept from an earlier listing.
+  const auto team = [&] { return *account.PathFromText(team_text); };
+  EXPECT_THAT(*team().ListNames(), ElementsAre("Reports/"));
+
+  const standin::Cabinet canned = {
+      {"statusCode", std::string("200")},
+      {"responseBody",
+       std::string(
+           R"({"total_count":1,"entries":[{"type":"file","id":"77","name":"canned.pdf"}]})")}};
+  EXPECT_EQ(host().harness().CallHook("Box::SetFolderItemsResponse", canned), 0);
+  EXPECT_THAT(*team().ListNames(), ElementsAre("canned.pdf"));
+  EXPECT_EQ(host().harness().CallHook("Box::SetFolderItemsResponse", standin::Cabinet{}), 3);
+
+  // An empty status keeps the one before.
+  const standin::Cabinet empty = {{"statusCode", std::string("")},
+                                  {"responseBody", std::string("{}")}};
+  EXPECT_EQ(host().harness().CallHook("Box::SetFolderItemsResponse", empty), 0);
+  EXPECT_THAT(*team().ListNames(), testing::IsEmpty());
+  const standin::Cabinet refused = {{"statusCode", std::string("503")},
+                                    {"responseBody", std::string("{}")}};
+  EXPECT_EQ(host().harness().CallHook("Box::SetFolderItemsResponse", refused), 0);
+  EXPECT_FALSE(team().ListNames());
+}
+
+}  // namespace
+}  // namespace cirrolink
