@@ -67,7 +67,7 @@ StorageResult GDriveStorageImpl::RefreshAccessToken(std::string& access_token,
                                                     host::CabinetView tokens) {
   WriteLog(LogLevel::kTrace, "Gdrive Access token refresh invoked", "");
   return host::Protected(StorageResult::Failure, [&] {
-    if (!tokens) return StorageResult::Failure;
+    // Without one, as after a sign-out, the user must sign in again.
     std::string refresh_token = StoredRefreshToken(tokens);
     if (refresh_token.empty()) return StorageResult::BadRequest;
 

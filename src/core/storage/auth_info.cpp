@@ -64,11 +64,11 @@ StorageResult TPStorageAuthInfo::Refresh() {
   if (result == StorageResult::BadRequest) return StorageResult::Unauthorized;
   if (result != StorageResult::Success) return result;
 
-  // At once: the old refresh token may be spent now. An account that is still being made stores
-  // its tokens when it is added.
-  if (const StorageAccount* account = GetAccountManager().FindAccountByAuthInfo(*this)) {
-    account->Store();
-  }
+  // At once: the old refresh token may be spent now.
+  const StorageAccount* account = GetAccountManager().FindAccountByAuthInfo(*this);
+  // One that no account has taken yet is that of a sign-in, which stores it when it ends.
+  if (!account) return user_id_.empty() ? StorageResult::Success : StorageResult::Unauthorized;
+  account->Store();
   return StorageResult::Success;
 }
 

@@ -207,7 +207,7 @@ std::optional<http::Reply> Google::Route(const Call& call) {
 
   // The address of a resumable upload is its own authority.
   if (path.starts_with("/upload/drive/v3/") && call.method == "PUT") {
-    return ReceiveChunk({call, path}, call.Query("upload_id"));
+    return ReceiveChunk({call, path, {}}, call.Query("upload_id"));
   }
 
   const auto grant = oauth_.Authenticate(call.headers);
@@ -216,8 +216,10 @@ std::optional<http::Reply> Google::Route(const Call& call) {
           {403, "insufficientPermissions", "Insufficient Permission"});
   constexpr std::string_view kApi = "/drive/v3";
   constexpr std::string_view kUpload = "/upload/drive/v3";
-  if (path.starts_with(kApi)) return RouteDrive({call, path.substr(kApi.size())});
-  if (path.starts_with(kUpload)) return RouteUpload({call, path.substr(kUpload.size())});
+  if (path.starts_with(kApi)) return RouteDrive({call, path.substr(kApi.size()), grant->user});
+  if (path.starts_with(kUpload)) {
+    return RouteUpload({call, path.substr(kUpload.size()), grant->user});
+  }
   throw Refusal{404, "notFound", "Not Found"};
 }
 
@@ -266,7 +268,7 @@ http::Reply Google::About(const Request& request) const {
   const std::string fields = request.call.Query("fields");
   Require(!fields.empty(),
           {400, "required", "The 'fields' parameter is required for this method."});
-  const User& user = oauth_.user();
+  const User& user = request.user;
   const Json about = {{"kind", "drive#about"},
                       {"maxUploadSize", "5242880000000"},
                       {"user",

@@ -43,6 +43,7 @@ class Google final : public Service {
   struct Request {
     const Call& call;
     std::string path;
+    User user;  // Whose token came with it; nobody's for a chunk.
   };
 
   // Where an upload goes, and what has arrived of it.

@@ -111,5 +111,14 @@ TEST_F(AccessTokenTest, TokensOfNoStoredAccountAreRefreshedButNotStored) {
   EXPECT_EQ(service_.oauth().refresh_count(), 1);
 }
 
+// Tokens of an account that was removed meanwhile serve no request.
+TEST_F(AccessTokenTest, TokensOfAnAccountThatIsGoneServeNoRequest) {
+  const AuthInfoPtr auth = Issued(/*lifetime=*/60);
+  auth->set_user_id(kTestUser.id);
+  const auto before = host().accounts().All();
+  EXPECT_EQ(GetAccessToken(auth).result, StorageResult::Unauthorized);
+  EXPECT_EQ(host().accounts().All(), before);
+}
+
 }  // namespace
 }  // namespace cirrolink
