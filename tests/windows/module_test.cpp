@@ -11,7 +11,9 @@
 namespace cirrolink {
 namespace {
 
+using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 using testing::Optional;
 
 std::string Resource(std::string_view file) {
@@ -48,11 +50,20 @@ TEST_F(ModuleTest, CarriesTheDictionaryAndIconsAsItsResources) {
   EXPECT_EQ(find(velmora::kResourceTypeImage, "missing.png"), std::nullopt);
 }
 
-TEST_F(ModuleTest, ShowsItsNameAndVersion) {
+TEST_F(ModuleTest, ShowsItsNameVersionAndConnectors) {
   StartBuiltModule();
   EXPECT_EQ(host().extension()->name(), "Cirrolink");
   const standin::Dictionary& texts = host().resources().DictionaryOf(host().extension()->module());
   EXPECT_THAT(texts, testing::Contains(testing::Key("IDS_REAL_VERSION")));
+
+  std::vector<std::string> keys;
+  for (const standin::Connector& connector : host().connectors().all()) {
+    keys.push_back(connector.key);
+    EXPECT_THAT(connector.display_name, Not(IsEmpty()));
+    EXPECT_TRUE(host().connectors().IsEnabled(connector)) << connector.key;
+  }
+  EXPECT_THAT(keys,
+              ElementsAre("box", "googleDrive", "onedrive", "onedrivebusiness", "sharepoint"));
 }
 
 // The host's errors pass through the module's frames, and the module's own through the host's.
