@@ -53,6 +53,9 @@ struct VelmViewUserInterfaceTable {
 
   // Synchronous: a completion callback that is called at all has returned when this returns.
   ErrorCode (*ExecuteHttpRequest)(const HostHttpRequest* request);
+
+  // How much larger than designed the interface is drawn: 1.5 is 150 %.
+  double (*GetUIScale)(std::int32_t reserved);
 };
 
 }  // namespace velmora

@@ -42,4 +42,19 @@ void SetClock(std::optional<std::int64_t> time);
 std::optional<std::tm> ToLocalTime(std::int64_t time);
 std::optional<std::tm> ToUtcTime(std::int64_t time);
 
+// Windows of the user interface. Null stands for none; a system without windows has none.
+
+using NativeWindow = void*;
+
+NativeWindow FocusedWindow();
+void SetFocusedWindow(NativeWindow window);
+// The first top-level window of that class.
+NativeWindow FindTopLevelWindow(const char* class_name);
+
+// Currency
+
+// A decimal number ("-1234.5") as the locale with that Windows locale id writes an amount of its
+// currency, in UTF-8; 0 is the user's locale. Nothing when the number or the locale will not do.
+std::optional<std::string> FormatCurrency(std::uint32_t locale_id, std::string_view number);
+
 }  // namespace cirrolink::platform

@@ -1,5 +1,11 @@
 #include <dlfcn.h>
 #include <link.h>
+#include <unicode/uloc.h>
+#include <unicode/unum.h>
+#include <unicode/ustring.h>
+
+#include <array>
+#include <memory>
 
 #include "platform/platform.h"
 #include "velmora/elf_resources.h"
@@ -28,6 +34,43 @@ std::optional<std::tm> ToUtcTime(std::int64_t time) {
   const std::time_t seconds = time;
   std::tm parts;
   return gmtime_r(&seconds, &parts) ? std::optional(parts) : std::nullopt;
+}
+
+NativeWindow FocusedWindow() { return nullptr; }
+
+void SetFocusedWindow(NativeWindow) {}
+
+NativeWindow FindTopLevelWindow(const char*) { return nullptr; }
+
+std::optional<std::string> FormatCurrency(std::uint32_t locale_id, std::string_view number) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::array<char, ULOC_FULLNAME_CAPACITY> locale{};
+  if (locale_id == 0) {
+    uloc_getName(nullptr, locale.data(), locale.size(), &status);
+  } else {
+    uloc_getLocaleForLCID(locale_id, locale.data(), locale.size(), &status);
+  }
+  if (U_FAILURE(status)) return std::nullopt;
+
+  const std::unique_ptr<UNumberFormat, decltype(&unum_close)> format(
+      unum_open(UNUM_CURRENCY, nullptr, 0, locale.data(), nullptr, &status), &unum_close);
+  if (U_FAILURE(status) || number.empty()) return std::nullopt;
+
+  std::array<UChar, 256> formatted{};
+  const int32_t length =
+      unum_formatDecimal(format.get(), number.data(), static_cast<int32_t>(number.size()),
+                         formatted.data(), formatted.size(), nullptr, &status);
+  if (U_FAILURE(status) || length <= 0 || length >= static_cast<int32_t>(formatted.size())) {
+    return std::nullopt;
+  }
+
+  std::string utf8(static_cast<std::size_t>(length) * 3, '\0');
+  int32_t written = 0;
+  u_strToUTF8(utf8.data(), static_cast<int32_t>(utf8.size()), &written, formatted.data(), length,
+              &status);
+  if (U_FAILURE(status)) return std::nullopt;
+  utf8.resize(static_cast<std::size_t>(written));
+  return utf8;
 }
 
 }  // namespace cirrolink::platform

@@ -19,6 +19,7 @@
 #include "standin/host/application/progress.h"
 #include "standin/host/application/resources.h"
 #include "standin/host/application/settings.h"
+#include "standin/host/dialogs/dialogs.h"
 #include "standin/host/files/file_systems.h"
 #include "standin/host/files/files.h"
 #include "standin/host/files/paths.h"
@@ -78,6 +79,7 @@ class Host {
   Connectors& connectors() { return connectors_; }
   Accounts& accounts() { return accounts_; }
   Web& web() { return web_; }
+  Dialogs& dialogs() { return dialogs_; }
 
  private:
   // Comes first, so that a second host is refused before it has taken over any slot.
@@ -107,6 +109,7 @@ class Host {
   Connectors connectors_{runtime_, texts_};
   Accounts accounts_{runtime_, texts_, cabinets_, connectors_, profile_};
   Web web_{runtime_, cabinets_, streams_, settings_};
+  Dialogs dialogs_{runtime_, resources_};
 
   std::optional<Extension> extension_;
 };

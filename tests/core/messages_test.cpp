@@ -19,12 +19,15 @@ using velmora::AlertIcon;
 
 using MessagesTest = HostTest;
 
+// Besides, the dialogs' layouts name texts of their own, which all start with "/Dialogs/".
 TEST_F(MessagesTest, TheDictionaryHoldsJustTheKeysOfTheTable) {
   Start();
   const auto resource = platform::FindModuleResource(
       platform::OwnModule(), velmora::kResourceTypeDictionary, velmora::kDictionaryResourceName);
   std::vector<std::string> keys;
-  for (const auto& entry : standin::ParseDictionary(resource.value())) keys.push_back(entry.first);
+  for (const auto& entry : standin::ParseDictionary(resource.value())) {
+    if (!entry.first.starts_with("/Dialogs/")) keys.push_back(entry.first);
+  }
   EXPECT_THAT(keys, testing::UnorderedElementsAreArray(MessageKeyTable));
 
   EXPECT_EQ(LoadLocalizedString(MessageId::kAddCustomChoice), "Add Custom Choice");
