@@ -148,7 +148,7 @@ TEST_P(ConnectorScenario, AFolderOfSeveralPagesListsEachChildOnce) {
     };
     EXPECT_THAT(*folder.ListNames(options), UnorderedElementsAreArray(names));
     EXPECT_THAT(tree().List("Reports"), UnorderedElementsAreArray(names));
-    if (metadata_cache) {
+    if (metadata_cache && connector().HostTakesPages()) {
       EXPECT_GT(pauses, 0) << "the host took the listing page by page";
     }
 
@@ -221,7 +221,8 @@ TEST_P(ConnectorScenario, AnAwkwardNameComesBackExactlyOrIsRefused) {
   }
   EXPECT_EQ(tree().Snapshot(), kept) << "no name was saved as another";
   EXPECT_THAT(*account.Root()->ListNames(), UnorderedElementsAreArray(tree().List()));
-  EXPECT_GE(kept.size(), 12u);
+  // Every service takes at least the names without "?", ":", "#" or "%".
+  EXPECT_GE(kept.size(), 11u);
 }
 
 TEST_P(ConnectorScenario, SomeoneElsesSaveInBetweenKeepsBothVersions) {

@@ -85,6 +85,10 @@ class ScenarioConnector {
   virtual std::int64_t bytes_uploaded() const = 0;
   virtual void ClearCounts() = 0;
 
+  // Whether the host asks for a listing's further pages, with its metadata cache on. A connector
+  // that fetches them inside the listing itself gives the host none to ask for.
+  virtual bool HostTakesPages() const { return true; }
+
   // Why the scenario of that name does not apply; nothing when it does.
   virtual std::optional<std::string> Skip(std::string_view /*scenario*/) const {
     return std::nullopt;
