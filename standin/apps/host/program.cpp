@@ -35,6 +35,10 @@ Program::Program(CLI::App& app) : module_(os::OwnProgramFile().replace_filename(
       ->type_name("SECTION/KEY=VALUE")
       ->allow_extra_args(false)
       ->check(CheckPreference);
+  app.add_option("--endpoints", endpoints_,
+                 "The OneDrive endpoints to choose: graph, v1 (Graph, and v1 for business "
+                 "accounts) or legacy")
+      ->check(CLI::IsMember({"graph", "v1", "legacy"}));
   app.add_flag("--yes", terminal_.always_agree, "Press the first button of every alert");
 }
 
@@ -53,6 +57,12 @@ void Program::Configure(Host& host) {
     const std::size_t equals = assignment.find('=');
     host.settings().preferences.Put(assignment.substr(0, equals),
                                     Value::Parse(assignment.substr(equals + 1)));
+  }
+  if (!endpoints_.empty()) {
+    // A host that signs business accounts in with v2 takes the token that Graph gives for all.
+    host.settings().graph_for_onedrive = endpoints_ != "legacy";
+    host.settings().v2_for_onedrive_business = endpoints_ == "graph";
+    host.settings().resource_check_for_onedrive_business = endpoints_ == "graph";
   }
   if (sandbox_.empty()) {
     host.web().SetTransport(MakeCurlTransport());

@@ -28,6 +28,7 @@ class Program {
   std::string module_;
   std::string sandbox_;
   std::vector<std::string> preferences_;
+  std::string endpoints_;
   Terminal terminal_;
   std::optional<Host> host_;
 };
