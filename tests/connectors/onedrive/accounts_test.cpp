@@ -64,6 +64,19 @@ TEST_F(AccountTest, SignsOutOfThePersonalWebSessionAlone) {
   EXPECT_EQ(host().web().opened_urls().size(), opened);
 }
 
+TEST_F(AccountTest, OnePreferenceAndOneToggleSwitchBothConnectorsOff) {
+  const auto enabled = [] {
+    return std::pair(FindStorage(kOneDriveKey)->IsEnabled(),
+                     FindStorage(kOneDriveBusinessKey)->IsEnabled());
+  };
+  EXPECT_EQ(enabled(), std::pair(true, true));
+  host().settings().toggles["ToggleOneDriveConnector"] = false;
+  EXPECT_EQ(enabled(), std::pair(false, false));
+  host().settings().toggles.clear();
+  host().settings().preferences.Put("KXGeneral/OneDriveConnectorEnabled", false);
+  EXPECT_EQ(enabled(), std::pair(false, false));
+}
+
 TEST_F(AccountTest, ABusinessDriveRefusesNewNamesThatOthersTake) {
   TPStorageBase& business = *FindStorage(kOneDriveBusinessKey);
   TPStorageBase& personal = *FindStorage(kOneDriveKey);

@@ -57,6 +57,7 @@ TEST_P(GenerationTest, AsksForTheGenerationsScopesAndHint) {
                : (wide ? "Files.Read.All Files.ReadWrite User.Read offline_access" : nullptr);
   EXPECT_EQ(authorize.GetStringOrText("scope"),
             scope ? std::optional<std::string>(scope) : std::nullopt);
+  EXPECT_EQ(authorize.GetStringOrText("prompt"), personal ? "consent" : "login");
 
   // Signing the same account in again suggests its address.
   standin::Cabinet again = {{"accountId", id}};
