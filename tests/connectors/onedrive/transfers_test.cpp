@@ -95,6 +95,25 @@ TEST_F(TransferTest, RefusesTenGibibytesWithoutAsking) {
   EXPECT_THAT(services_.Log(), IsEmpty());
 }
 
+// The service answers the chunks without keeping them, so that 3 GiB need no room: what counts is
+// the window that each one covers, and the offsets beyond 2 GiB.
+TEST_F(TransferTest, WritesOffsetsBeyondTwoGibibytesInFull) {
+  const std::int64_t size = 3 * 1024 * kMiB;
+  const int count = 52;
+  const auto chunks = standin::Requests("PUT", "/upload?");
+  services_.Inject(chunks, standin::fault::Canned(202, R"({"nextExpectedRanges":[]})"), count - 1);
+  // After the session's request and every other chunk.
+  services_.InjectAt(count + 1, standin::fault::Canned(201, R"({"id":"A!1","name":"huge.bin"})"));
+  ASSERT_EQ(Upload("huge.bin", MakeFile(size, /*sparse=*/true), {.force = true}),
+            StorageResult::Success);
+
+  const std::vector<std::string> ranges = ChunkRanges();
+  ASSERT_EQ(ranges.size(), static_cast<std::size_t>(count));
+  EXPECT_EQ(ranges[35], "bytes 2202009600-2264924159/3221225472 62914560");
+  EXPECT_EQ(ranges.back(), "bytes 3208642560-3221225471/3221225472 12582912");
+  EXPECT_EQ(metadata_->GetUri().GetId(), "A!1");
+}
+
 TEST_F(TransferTest, AnUnreadableSourceFailsTheSessionAndStoresNothing) {
   const host::FileView file = MakeFile(100 * kMiB);
   services_.InjectAt(3, standin::fault::Before([this] { host().faults().Fail("ReadFile"); }));
