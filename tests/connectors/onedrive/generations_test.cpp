@@ -6,11 +6,7 @@
 namespace cirrolink {
 namespace {
 
-using testing::Contains;
-using testing::ElementsAre;
 using testing::HasSubstr;
-using testing::IsEmpty;
-using testing::Not;
 
 // Where each generation finds the drive.
 std::string DriveUrl(const Generation& generation) {
@@ -32,7 +28,13 @@ TEST_P(GenerationTest, SignsInBrowsesOpensAndSaves) {
   const standin::RemoteAccount account = Account(AddAccount());
   services_.ClearLog();
 
-  EXPECT_THAT(*account.Root()->ListNames(), ElementsAre("Reports/", "a.pdf"));
+  const auto entries = *account.Root()->List();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, "Reports");
+  EXPECT_TRUE(entries[0].props.is_folder);
+  EXPECT_EQ(entries[1].name, "a.pdf");
+  EXPECT_EQ(entries[1].size(), 3);
+  EXPECT_TRUE(entries[1].props.has_creation_time && entries[1].props.has_modification_time);
   EXPECT_EQ(*account.Read("/Reports/May.pdf"), "may");
   EXPECT_EQ(account.Write("/a.pdf", "new"), velmora::kNoError);
   EXPECT_EQ(account.Write("/Reports/June.pdf", "june"), velmora::kNoError);
