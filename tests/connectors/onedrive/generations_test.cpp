@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "platform/platform.h"
 #include "tests/connectors/onedrive/onedrive_fixture.h"
 
