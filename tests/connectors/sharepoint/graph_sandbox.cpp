@@ -21,6 +21,13 @@ void GraphSandbox::SetPageSize(std::size_t size) { services_->SetPageSize(size);
 
 int GraphSandbox::refresh_count() { return services_->OAuth("sharepoint").refresh_count(); }
 
+void GraphSandbox::Garble(bool break_off) {
+  services_->Inject(standin::Requests(""),
+                    break_off ? standin::fault::BreakOff() : standin::fault::Garble());
+}
+
+void GraphSandbox::ClearFaults() { services_->ClearFaults(); }
+
 std::vector<std::string> GraphSandbox::Log() const {
   std::vector<std::string> lines;
   for (const standin::LoggedRequest& request : services_->Log()) {

@@ -26,6 +26,9 @@ class GraphSandbox {
   standin::microsoft::Microsoft& microsoft();
   void SetPageSize(std::size_t size);
   int refresh_count();
+  // From now on every reply's JSON ends halfway or, with `break_off`, every body breaks off.
+  void Garble(bool break_off);
+  void ClearFaults();
 
   // "METHOD URL" of every request since the last ClearLog.
   std::vector<std::string> Log() const;

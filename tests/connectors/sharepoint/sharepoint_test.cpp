@@ -376,6 +376,41 @@ TEST_F(SharePointConnectorTest, RefreshesItsTokenWithoutLosingTheRefreshToken) {
             0);
 }
 
+TEST_F(SharePointConnectorTest, AGarbledOrBrokenReplyIsNeverTakenForSuccess) {
+  documents_.tree().Put("a.pdf", "first");
+  UseAccount(kTeamSite + kView);
+  const AssetURI file = UriOf(documents_, "a.pdf");
+  const AssetURI root = *connector().GetRootUri(auth_);
+  const AssetURI library({.id = documents_.id(), .is_folder = true});
+  const AssetMetadataPtr item = Describe(documents_, "a.pdf");
+  const host::TempFile mine = LocalFile("mine");
+
+  for (const bool break_off : {false, true}) {
+    SCOPED_TRACE(break_off ? "broken off" : "garbled");
+    services_.Garble(break_off);
+    AssetMetadataPtr metadata;
+    EXPECT_NE(connector().GetMetadata(auth_, file, metadata, false), Success);
+    EXPECT_NE(connector().GetMetadata(auth_, root, metadata, true), Success);
+    PublicationState state;
+    EXPECT_NE(connector().GetPublicationState(auth_, file, state), Success);
+    AssetMetadataPtr saved;
+    EXPECT_NE(connector().Upload(auth_, file, mine.get(), saved, {.force = true}), Success);
+    EXPECT_EQ(saved, nullptr);
+    DocumentIdentity identity;
+    EXPECT_NE(connector().GetMimeType(auth_, documents_.WebUrl("a.pdf"), identity), Success);
+    ListIdentity list;
+    EXPECT_NE(connector().GetListId(auth_, file, list), Success);
+    EXPECT_NE(connector().GetCustomMetadata(auth_, file), Success);
+    EXPECT_NE(connector().CreateFolder(auth_, library, "New", metadata), Success);
+    EXPECT_EQ(AddAccount(kTeamSite), std::nullopt);
+    if (break_off) {
+      host::TempFile download;
+      EXPECT_NE(connector().Download(auth_, file, download, item, {}), Success);
+    }
+    services_.ClearFaults();
+  }
+}
+
 TEST_F(SharePointConnectorTest, AsksTheSignInForTheSiteOrTheUser) {
   UseAccount(kTeamSite);
   account().tooltip.clear();
