@@ -76,44 +76,75 @@ TEST_F(LargeUploadTest, AFileOverTheSimpleLimitGoesThroughASessionIntact) {
   EXPECT_EQ(std::ranges::count(stored, '\0'), size - marked);
 }
 
-TEST_F(LargeUploadTest, ChunkOffsetsAboveFourGibibytesAreWrittenInFull) {
-  const std::int64_t size = std::int64_t{5} * 1024 * 1024 * 1024 + 3;
-  const host::TempFile source = SparseFile(size);
-
-  // The service's side of the session, which looks at the start of each chunk alone.
+// The service's side of a session of `size` bytes, which looks at the start of each chunk alone.
+// The other requests go to the stand-in services.
+struct SessionService {
   std::vector<std::string> ranges;
   std::vector<std::string> starts;
+  std::int64_t size = 0;
   const std::string upload_url = "https://example.sharepoint.com/_api/upload/session-1";
+
+  std::optional<standin::http::Reply> Answer(const standin::http::Request& request) {
+    if (request.url.ends_with("/createUploadSession")) {
+      return standin::http::Reply{200,
+                                  {{"Content-Type", "application/json"}},
+                                  standin::http::MakeBody(R"({"uploadUrl":")" + upload_url +
+                                                          R"(","expirationDateTime":"2030"})")};
+    }
+    EXPECT_FALSE(request.headers.contains("Authorization"));
+    ranges.push_back(request.headers.at("Content-Range"));
+    std::string start(14, '\0');
+    if (!request.body->Read(start)) return std::nullopt;
+    starts.push_back(start);
+    if (ranges.size() < ExpectedRanges(size).size()) return standin::http::Reply{202};
+    return standin::http::Reply{201,
+                                {{"Content-Type", "application/json"}},
+                                standin::http::MakeBody(R"({"id":"big","name":"big.pdf"})")};
+  }
+};
+
+TEST_F(LargeUploadTest, ChunkOffsetsAboveFourGibibytesAreWrittenInFull) {
+  SessionService session = {.size = std::int64_t{5} * 1024 * 1024 * 1024 + 3};
+  const host::TempFile source = SparseFile(session.size);
   auto graph = services_.Transport();
-  host().web().UseSandbox(
-      [&](const standin::http::Request& request) -> std::optional<standin::http::Reply> {
-        if (request.url.ends_with("/createUploadSession")) {
-          return standin::http::Reply{200,
-                                      {{"Content-Type", "application/json"}},
-                                      standin::http::MakeBody(R"({"uploadUrl":")" + upload_url +
-                                                              R"(","expirationDateTime":"2030"})")};
-        }
-        if (request.url != upload_url) return graph(request);
-        EXPECT_FALSE(request.headers.contains("Authorization"));
-        ranges.push_back(request.headers.at("Content-Range"));
-        std::string start(14, '\0');
-        request.body->Read(start);
-        starts.push_back(start);
-        if (ranges.size() < ExpectedRanges(size).size()) return standin::http::Reply{202};
-        return standin::http::Reply{201,
-                                    {{"Content-Type", "application/json"}},
-                                    standin::http::MakeBody(R"({"id":"big","name":"big.pdf"})")};
-      });
+  host().web().UseSandbox([&](const standin::http::Request& request) {
+    return request.url.starts_with(session.upload_url) ||
+                   request.url.ends_with("/createUploadSession")
+               ? session.Answer(request)
+               : graph(request);
+  });
 
   AssetMetadataPtr saved;
   ASSERT_EQ(
       connector().Upload(auth_, UriOf(documents_, "big.pdf"), source.get(), saved, {.force = true}),
       Success);
   EXPECT_EQ(saved->GetItemName(), "big.pdf");
-  EXPECT_THAT(ranges, ElementsAreArray(ExpectedRanges(size)));
+  EXPECT_THAT(session.ranges, ElementsAreArray(ExpectedRanges(session.size)));
   std::vector<std::string> markers;
-  for (std::int64_t offset = 0; offset < size; offset += kChunk) markers.push_back(Marker(offset));
-  EXPECT_THAT(starts, ElementsAreArray(markers));
+  for (std::int64_t offset = 0; offset < session.size; offset += kChunk) {
+    markers.push_back(Marker(offset));
+  }
+  EXPECT_THAT(session.starts, ElementsAreArray(markers));
+}
+
+TEST_F(LargeUploadTest, ASourceThatCannotBeReadFailsTheUpload) {
+  SessionService session = {.size = kLargestSimpleUpload + 1};
+  const host::TempFile source = SparseFile(session.size);
+  auto graph = services_.Transport();
+  host().web().UseSandbox([&](const standin::http::Request& request) {
+    return request.url.starts_with(session.upload_url) ||
+                   request.url.ends_with("/createUploadSession")
+               ? session.Answer(request)
+               : graph(request);
+  });
+
+  host().faults().Fail("ReadFile", {.nth = 2});
+  AssetMetadataPtr saved;
+  EXPECT_NE(
+      connector().Upload(auth_, UriOf(documents_, "big.pdf"), source.get(), saved, {.force = true}),
+      Success);
+  EXPECT_EQ(saved, nullptr);
+  EXPECT_LT(session.starts.size(), ExpectedRanges(session.size).size());
 }
 
 }  // namespace
