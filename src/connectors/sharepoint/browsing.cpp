@@ -4,6 +4,7 @@
 
 #include "connectors/sharepoint/address_resolution.h"
 #include "connectors/sharepoint/item_metadata.h"
+#include "connectors/sharepoint/library_of_item.h"
 #include "connectors/sharepoint/metadata_request.h"
 #include "connectors/sharepoint/sharepoint_status.h"
 #include "connectors/sharepoint/sharepoint_storage.h"
@@ -40,7 +41,8 @@ StorageResult SharePointStorageImpl::GetMetadata(const AuthInfoPtr& auth, const 
     if (id.empty()) return Failure;
 
     const bool is_root = id == kRootId;
-    ResolvedAddress resolved = {.drive_id = uri.GetDriveId()};
+    // A library's root is its own drive, and needs nothing resolved.
+    ResolvedAddress resolved = {.drive_id = IsDriveId(id) ? id : uri.GetDriveId()};
     if (is_root || resolved.drive_id.empty()) {
       resolved.drive_id.clear();
       if (const StorageResult result = ResolveSharePointUrl(auth, resolved); result != Success) {
