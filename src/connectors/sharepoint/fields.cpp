@@ -12,6 +12,7 @@
 #include "connectors/sharepoint/address_rules.h"
 #include "connectors/sharepoint/item_metadata.h"
 #include "connectors/sharepoint/library_of_item.h"
+#include "connectors/sharepoint/metadata_request.h"
 #include "connectors/sharepoint/sharepoint_status.h"
 #include "connectors/sharepoint/sharepoint_storage.h"
 #include "core/accounts/account_manager.h"
@@ -33,19 +34,11 @@ constexpr std::string_view kFacets[] = {"text",   "number",  "dateTime",
 constexpr double kNoMinimum = 3860516611.238682;
 constexpr double kNoMaximum = -3860516611.238682;
 
-class ListRequest final : public AuthenticatedWebRequest {
- public:
-  ListRequest(AuthInfoPtr auth, std::string url) : AuthenticatedWebRequest(std::move(auth)) {
-    url_ = std::move(url);
-    SetApiHeaders();
-  }
-};
-
 // A GET of a list's resource, whose reply `Read` reads.
 template <auto Read>
 auto Get(const AuthInfoPtr& auth, std::string url) {
   using T = std::invoke_result_t<decltype(Read), const JSONValue&>;
-  return SendRequest<T>(std::make_shared<ListRequest>(auth, std::move(url)),
+  return SendRequest<T>(std::make_shared<SharePointMetaDataRequest>(auth, std::move(url)),
                         [](const HttpReply& reply) { return ParseJsonResponse<T>(reply, Read); });
 }
 
