@@ -245,7 +245,9 @@ TEST_F(SharePointConnectorTest, ChecksOutChecksInAndDiscards) {
   EXPECT_EQ(connector().CheckIn(auth_, uri, "Said \"done\"\nand left", true), Success);
   EXPECT_THAT(documents_.Comments("a.pdf"), ElementsAre("Said \"done\"\nand left"));
   EXPECT_EQ(documents_.CheckedOutBy("a.pdf"), kWorkUser.id);
-  EXPECT_EQ(connector().DiscardCheckOut(auth_, uri), Success);
+  // Without a drive id, the item is in the library of the document that the account holds.
+  Describe(documents_, "a.pdf");
+  EXPECT_EQ(connector().DiscardCheckOut(auth_, AssetURI({.id = uri.GetId()})), Success);
   EXPECT_EQ(documents_.CheckedOutBy("a.pdf"), "");
   EXPECT_THAT(host().alerts().shown, testing::IsEmpty());
   EXPECT_THAT(host().journal().analytics, testing::IsEmpty());
