@@ -29,11 +29,51 @@ std::vector<std::string> ExpectedRanges(std::int64_t size) {
   return ranges;
 }
 
+// The service's side of a session of `size` bytes, which looks at the start of each chunk alone.
+struct SessionService {
+  std::vector<std::string> ranges;
+  std::vector<std::string> starts;
+  std::int64_t size = 0;
+  bool completes = true;  // Answers the last chunk with the item, and not with 202.
+  const std::string upload_url = "https://example.sharepoint.com/_api/upload/session-1";
+
+  std::optional<standin::http::Reply> Answer(const standin::http::Request& request) {
+    if (request.url.ends_with("/createUploadSession")) {
+      return standin::http::Reply{200,
+                                  {{"Content-Type", "application/json"}},
+                                  standin::http::MakeBody(R"({"uploadUrl":")" + upload_url +
+                                                          R"(","expirationDateTime":"2030"})")};
+    }
+    EXPECT_FALSE(request.headers.contains("Authorization"));
+    ranges.push_back(request.headers.at("Content-Range"));
+    std::string start(14, '\0');
+    if (!request.body->Read(start)) return std::nullopt;
+    starts.push_back(start);
+    if (!completes || ranges.size() < ExpectedRanges(size).size()) {
+      return standin::http::Reply{202};
+    }
+    return standin::http::Reply{201,
+                                {{"Content-Type", "application/json"}},
+                                standin::http::MakeBody(R"({"id":"big","name":"big.pdf"})")};
+  }
+};
+
 class LargeUploadTest : public SharePointTest {
  protected:
   LargeUploadTest() {
     documents_.tree().Put("big.pdf", "old");
     UseAccount(kTeamSite + "/Shared%20Documents/Forms/AllItems.aspx");
+  }
+
+  // Puts `session` in the service's place for the session's requests; the others go on to the
+  // stand-in services.
+  void Serve(SessionService& session) {
+    host().web().UseSandbox(
+        [&session, graph = services_.Transport()](const standin::http::Request& request) {
+          const bool is_session = request.url.starts_with(session.upload_url) ||
+                                  request.url.ends_with("/createUploadSession");
+          return is_session ? session.Answer(request) : graph(request);
+        });
   }
 
   host::TempFile SparseFile(std::int64_t size) {
@@ -76,43 +116,10 @@ TEST_F(LargeUploadTest, AFileOverTheSimpleLimitGoesThroughASessionIntact) {
   EXPECT_EQ(std::ranges::count(stored, '\0'), size - marked);
 }
 
-// The service's side of a session of `size` bytes, which looks at the start of each chunk alone.
-// The other requests go to the stand-in services.
-struct SessionService {
-  std::vector<std::string> ranges;
-  std::vector<std::string> starts;
-  std::int64_t size = 0;
-  const std::string upload_url = "https://example.sharepoint.com/_api/upload/session-1";
-
-  std::optional<standin::http::Reply> Answer(const standin::http::Request& request) {
-    if (request.url.ends_with("/createUploadSession")) {
-      return standin::http::Reply{200,
-                                  {{"Content-Type", "application/json"}},
-                                  standin::http::MakeBody(R"({"uploadUrl":")" + upload_url +
-                                                          R"(","expirationDateTime":"2030"})")};
-    }
-    EXPECT_FALSE(request.headers.contains("Authorization"));
-    ranges.push_back(request.headers.at("Content-Range"));
-    std::string start(14, '\0');
-    if (!request.body->Read(start)) return std::nullopt;
-    starts.push_back(start);
-    if (ranges.size() < ExpectedRanges(size).size()) return standin::http::Reply{202};
-    return standin::http::Reply{201,
-                                {{"Content-Type", "application/json"}},
-                                standin::http::MakeBody(R"({"id":"big","name":"big.pdf"})")};
-  }
-};
-
 TEST_F(LargeUploadTest, ChunkOffsetsAboveFourGibibytesAreWrittenInFull) {
   SessionService session = {.size = std::int64_t{5} * 1024 * 1024 * 1024 + 3};
   const host::TempFile source = SparseFile(session.size);
-  auto graph = services_.Transport();
-  host().web().UseSandbox([&](const standin::http::Request& request) {
-    return request.url.starts_with(session.upload_url) ||
-                   request.url.ends_with("/createUploadSession")
-               ? session.Answer(request)
-               : graph(request);
-  });
+  Serve(session);
 
   AssetMetadataPtr saved;
   ASSERT_EQ(
@@ -130,13 +137,7 @@ TEST_F(LargeUploadTest, ChunkOffsetsAboveFourGibibytesAreWrittenInFull) {
 TEST_F(LargeUploadTest, ASourceThatCannotBeReadFailsTheUpload) {
   SessionService session = {.size = kLargestSimpleUpload + 1};
   const host::TempFile source = SparseFile(session.size);
-  auto graph = services_.Transport();
-  host().web().UseSandbox([&](const standin::http::Request& request) {
-    return request.url.starts_with(session.upload_url) ||
-                   request.url.ends_with("/createUploadSession")
-               ? session.Answer(request)
-               : graph(request);
-  });
+  Serve(session);
 
   host().faults().Fail("ReadFile", {.nth = 2});
   AssetMetadataPtr saved;
@@ -145,6 +146,19 @@ TEST_F(LargeUploadTest, ASourceThatCannotBeReadFailsTheUpload) {
       Success);
   EXPECT_EQ(saved, nullptr);
   EXPECT_LT(session.starts.size(), ExpectedRanges(session.size).size());
+}
+
+TEST_F(LargeUploadTest, ALastChunkThatIsOnlyAcceptedIsNoSave) {
+  SessionService session = {.size = kLargestSimpleUpload + 1, .completes = false};
+  const host::TempFile source = SparseFile(session.size);
+  Serve(session);
+
+  AssetMetadataPtr saved;
+  EXPECT_EQ(
+      connector().Upload(auth_, UriOf(documents_, "big.pdf"), source.get(), saved, {.force = true}),
+      Failure);
+  EXPECT_EQ(saved, nullptr);
+  EXPECT_EQ(session.ranges.size(), ExpectedRanges(session.size).size());
 }
 
 }  // namespace
