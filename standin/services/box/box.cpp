@@ -105,9 +105,9 @@ http::Reply Box::RouteApi(const Call& call) {
   if (call.method == "POST" && path == "/oauth2/token") return Token(call);
   if (call.method == "POST" && path == "/oauth2/revoke") return Revoke(call);
 
-  Authenticate(call);
+  const Grant grant = Authenticate(call);
   Require(call.method == "GET", {405, "method_not_allowed", "Method Not Allowed"});
-  if (path == "/2.0/users/me") return Me(call);
+  if (path == "/2.0/users/me") return Me(call, grant.user);
 
   const bool is_folder = path.starts_with("/2.0/folders/");
   Require(is_folder || path.starts_with("/2.0/files/"), NotFound());
@@ -143,14 +143,15 @@ http::Reply Box::Revoke(const Call& call) {
   return TextReply(200, "");
 }
 
-void Box::Authenticate(const Call& call) const {
-  Require(oauth_.Authenticate(call.headers).has_value(),
+Grant Box::Authenticate(const Call& call) const {
+  const auto grant = oauth_.Authenticate(call.headers);
+  Require(grant.has_value(),
           {401, "unauthorized", "The access token is missing, unknown or expired."});
+  return *grant;
 }
 
-http::Reply Box::Me(const Call& call) const {
+http::Reply Box::Me(const Call& call, const User& user) const {
   const std::set<std::string> fields = RequestedFields(call, kUserFields);
-  const User& user = oauth_.user();
   const Json enterprise =
       enterprise_.empty() ? Json()
                           : Json{{"type", "enterprise"}, {"id", "11446498"}, {"name", enterprise_}};

@@ -66,6 +66,7 @@ TEST_F(BoxAccountTest, AMissingOrSpentRefreshTokenMeansSigningInAgain) {
   host::Cabinet tokens;
   host::Attempt([&] { tokens = host::MakeCabinet(); });
   EXPECT_EQ(box().RefreshAccessToken(token, tokens), StorageResult::BadRequest);
+  EXPECT_EQ(box().RefreshAccessToken(token, host::CabinetView()), StorageResult::BadRequest);
   EXPECT_TRUE(services_.Log().empty());
 
   host::Attempt([&] { tokens.PutText(kRefreshTokenKey, "spent+/="); });
