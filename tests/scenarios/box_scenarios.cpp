@@ -9,13 +9,8 @@ class BoxScenarios : public ServicesConnector {
  public:
   explicit BoxScenarios(const std::filesystem::path& folder) : ServicesConnector(folder, "box") {}
 
-  std::optional<std::string> Skip(std::string_view scenario) const override {
-    if (scenario.starts_with("AFolderOfSeveralPagesListsEachChildOnce")) {
-      return "Box's pages are fetched inside the listing, so the host never takes one by one; "
-             "the connector's own tests list folders of many pages";
-    }
-    return std::nullopt;
-  }
+  // Box's pages are fetched inside the listing.
+  bool HostTakesPages() const override { return false; }
 };
 
 INSTANTIATE_CONNECTOR_SCENARIOS(Box, BoxScenarios);
