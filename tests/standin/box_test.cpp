@@ -81,6 +81,7 @@ TEST_F(BoxTest, PagesByOffsetAndLowersTheLimit) {
   EXPECT_EQ(page["total_count"], 3);
   EXPECT_THAT(Names(folder_id_), ElementsAre("a.pdf", "b.pdf", "c"));
   EXPECT_EQ(Get(kApi + "/2.0/folders/" + folder_id_ + "/items?fields=colour").status, 400);
+  EXPECT_EQ(Get(kApi + "/2.0/folders/" + folder_id_ + "/items?limt=2").status, 400);
 }
 
 TEST_F(BoxTest, DownloadsByRedirectUnlessForbidden) {

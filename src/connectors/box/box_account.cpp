@@ -32,7 +32,7 @@ StorageResult BoxStorageImpl::CreateAccount(const AuthInfoPtr& auth, const Accou
 StorageResult BoxStorageImpl::RefreshAccessToken(std::string& access_token,
                                                  host::CabinetView tokens) {
   return host::Protected(StorageResult::Failure, [&] {
-    if (!tokens) return StorageResult::Failure;
+    // An account that has lost its tokens must sign in again, as one without a refresh token does.
     std::string refresh_token = StoredRefreshToken(tokens);
     if (refresh_token.empty()) return StorageResult::BadRequest;
 

@@ -1,5 +1,6 @@
 #include "connectors/box/box_storage.h"
 
+#include <algorithm>
 #include <ranges>
 
 #include "connectors/box/box_asset_metadata.h"
@@ -24,7 +25,15 @@ bool BoxStorageImpl::IsEndpointGone(const AuthInfoPtr&, std::int32_t status) {
 
 bool BoxStorageImpl::IsFileNameValid(std::string_view name) const {
   constexpr std::size_t kMaxLength = 255;
-  return !name.empty() && name != "." && name != ".." && CountCodePoints(name) <= kMaxLength &&
+  if (name.empty() || name == "." || name == ".." || CountCodePoints(name) > kMaxLength) {
+    return false;
+  }
+  // Box refuses these too, and a save would fail only at the end.
+  const bool is_printable = std::ranges::none_of(name, [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+  return is_printable && name.front() != ' ' && name.back() != ' ' &&
          name.find_first_of(GetInvalidNameChars()) == std::string_view::npos;
 }
 

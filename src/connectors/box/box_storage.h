@@ -20,8 +20,8 @@ class BoxStorageImpl : public FixedRootStorage {
   StorageResult RevokeAccess(const AuthInfoPtr& auth) override;
 
   bool IsEndpointGone(const AuthInfoPtr& auth, std::int32_t status) override;
-  // Box refuses "." and "..", names of more than 255 characters, and the characters that no
-  // service takes.
+  // Box refuses "." and "..", names of more than 255 characters, a blank at either end, control
+  // characters, and the characters that no service takes.
   bool IsFileNameValid(std::string_view name) const override;
   std::string GetWebUrl(const AssetMetadataPtr& metadata) const override;
   std::string GetHomeUrl(const AuthInfoPtr& auth) const override;

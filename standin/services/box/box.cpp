@@ -56,6 +56,14 @@ std::pair<std::string, std::string> SplitId(std::string_view rest) {
   return {*id, slash == std::string_view::npos ? "" : std::string(rest.substr(slash))};
 }
 
+// Refuses a parameter that the route does not take: a client that misspells one would otherwise
+// go unnoticed.
+void RequireQuery(const Call& call, const std::set<std::string>& known) {
+  for (const auto& [key, value] : call.query) {
+    Require(known.contains(key), BadRequest("Unknown parameter: " + key));
+  }
+}
+
 }  // namespace
 
 std::set<std::string> RequestedFields(const Call& call, const std::set<std::string>& known) {
@@ -105,18 +113,30 @@ http::Reply Box::RouteApi(const Call& call) {
   if (call.method == "POST" && path == "/oauth2/token") return Token(call);
   if (call.method == "POST" && path == "/oauth2/revoke") return Revoke(call);
 
-  Authenticate(call);
+  const Grant grant = Authenticate(call);
   Require(call.method == "GET", {405, "method_not_allowed", "Method Not Allowed"});
-  if (path == "/2.0/users/me") return Me(call);
+  if (path == "/2.0/users/me") {
+    RequireQuery(call, {"fields"});
+    return Me(call, grant.user);
+  }
 
   const bool is_folder = path.starts_with("/2.0/folders/");
   Require(is_folder || path.starts_with("/2.0/files/"), NotFound());
   const auto [id, rest] = SplitId(std::string_view(path).substr(is_folder ? 13 : 11));
   Item* item = tree_.ById(id);
   Require(item && item->is_folder() == is_folder, NotFound());
-  if (rest.empty()) return Describe(call, *item);
-  if (is_folder && rest == "/items") return ListItems(call, *item);
-  if (!is_folder && rest == "/content") return StartDownload(call, *item);
+  if (rest.empty()) {
+    RequireQuery(call, {"fields"});
+    return Describe(call, *item);
+  }
+  if (is_folder && rest == "/items") {
+    RequireQuery(call, {"fields", "limit", "offset"});
+    return ListItems(call, *item);
+  }
+  if (!is_folder && rest == "/content") {
+    RequireQuery(call, {"rev"});
+    return StartDownload(call, *item);
+  }
   throw NotFound();
 }
 
@@ -143,14 +163,15 @@ http::Reply Box::Revoke(const Call& call) {
   return TextReply(200, "");
 }
 
-void Box::Authenticate(const Call& call) const {
-  Require(oauth_.Authenticate(call.headers).has_value(),
+Grant Box::Authenticate(const Call& call) const {
+  const auto grant = oauth_.Authenticate(call.headers);
+  Require(grant.has_value(),
           {401, "unauthorized", "The access token is missing, unknown or expired."});
+  return *grant;
 }
 
-http::Reply Box::Me(const Call& call) const {
+http::Reply Box::Me(const Call& call, const User& user) const {
   const std::set<std::string> fields = RequestedFields(call, kUserFields);
-  const User& user = oauth_.user();
   const Json enterprise =
       enterprise_.empty() ? Json()
                           : Json{{"type", "enterprise"}, {"id", "11446498"}, {"name", enterprise_}};

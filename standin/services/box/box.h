@@ -44,10 +44,11 @@ class Box final : public Service {
   http::Reply RouteUpload(const Call& call);
   http::Reply Token(const Call& call);
   http::Reply Revoke(const Call& call);
-  void Authenticate(const Call& call) const;
+  // Refuses a call without a live token; answers whose it is.
+  Grant Authenticate(const Call& call) const;
   bool MayDownload(const Item& item) const { return !undownloadable_.contains(item.id); }
 
-  http::Reply Me(const Call& call) const;
+  http::Reply Me(const Call& call, const User& user) const;
   http::Reply Describe(const Call& call, const Item& item) const;
   http::Reply ListItems(const Call& call, const Item& folder) const;
   http::Reply StartDownload(const Call& call, const Item& file);

@@ -66,6 +66,7 @@ TEST_F(BoxAccountTest, AMissingOrSpentRefreshTokenMeansSigningInAgain) {
   host::Cabinet tokens;
   host::Attempt([&] { tokens = host::MakeCabinet(); });
   EXPECT_EQ(box().RefreshAccessToken(token, tokens), StorageResult::BadRequest);
+  EXPECT_EQ(box().RefreshAccessToken(token, host::CabinetView()), StorageResult::BadRequest);
   EXPECT_TRUE(services_.Log().empty());
 
   host::Attempt([&] { tokens.PutText(kRefreshTokenKey, "spent+/="); });
@@ -94,6 +95,38 @@ TEST_F(BoxAccountTest, NamesTheUserOnTheSignInPage) {
             "a@b.c");
   EXPECT_EQ(login_of({{"accountId", account_id_}}), standin::box::kBoxUser.email);
   EXPECT_EQ(login_of({{"accountId", std::string("nobody")}}), std::nullopt);
+}
+
+TEST_F(BoxAccountTest, TheSignInModeChoosesTheClientAndTheSwitchesTheConnector) {
+  struct Mode {
+    bool browser;
+    const char* application;
+    std::string client_id;
+    std::string redirect_uri;
+  };
+  const Mode kModes[] = {
+      {false, "Velmora", "sandbox0box0full0000000000000001", "velmora2021.oauth2://boxlogin/?"},
+      {false, "Skimlo", "sandbox0box0free0000000000000002", "skimlo2021.oauth2://boxlogin/?"},
+      {true, "Skimlo", "sandbox0box0legacy00000000000003", "https://relay.example.com/"},
+  };
+  const TPStorageConstants& constants = box().constants();
+  for (const Mode& mode : kModes) {
+    host().settings().preferences.Put("FeatureLockdown/Services/BrowserConnectorSigninWorkflow",
+                                      mode.browser);
+    host().settings().application_name = mode.application;
+    host::Attempt([&] {
+      EXPECT_EQ(constants.GetClientId(), mode.client_id) << mode.application;
+      EXPECT_EQ(constants.GetRedirectUri(), mode.redirect_uri) << mode.application;
+      EXPECT_EQ(constants.GetLegacyClientId(), "sandbox0box0legacy00000000000003");
+    });
+  }
+
+  EXPECT_TRUE(box().IsEnabled());
+  host().settings().toggles["ToggleBoxConnector"] = false;
+  EXPECT_FALSE(box().IsEnabled());
+  host().settings().toggles.clear();
+  host().settings().preferences.Put("KXGeneral/BoxConnectorEnabled", false);
+  EXPECT_FALSE(box().IsEnabled());
 }
 
 }  // namespace

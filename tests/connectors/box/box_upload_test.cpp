@@ -171,6 +171,8 @@ TEST_F(BoxUploadTest, NamesAndDocumentsCannotBreakTheBody) {
   EXPECT_THAT(body,
               HasSubstr(R"({ "name":"say \"hi\".pdf", "parent" : {"id":")" + folder_.id + "\"} }"));
   EXPECT_THAT(body, HasSubstr(R"(filename="say %22hi%22.pdf"; name="filename")"));
+  EXPECT_EQ(Upload(NewFile("two\r\nlines.pdf"), "x"), StorageResult::BadRequest);
+  EXPECT_THAT(Uploads().back().body, HasSubstr(R"(filename="two%0D%0Alines.pdf")"));
 
   platform::SetClock(platform::Now());
   EXPECT_EQ(Upload(Existing(), "plain"), StorageResult::Success);
