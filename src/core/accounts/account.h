@@ -53,6 +53,10 @@ struct StorageAccount {
   std::optional<std::string> Store() const;
 
   bool HasNoAuthInfo() const { return !auth || auth->IsEmpty(); }
+  // Drops the tokens, for every holder of the auth info.
+  void ReleaseAuthInfo() const {
+    if (auth) auth->Clear();
+  }
 
   std::string connector_key;
   std::string user_id;

@@ -66,7 +66,7 @@ void TPStorageAccountManager::OnStorageEvent(const std::string& connector_key,
                                              const std::string& account_id) {
   const StorageAccount* account = FindAccount(connector_key, account_id);
   if (!account || account->HasNoAuthInfo()) return;
-  account->auth->Clear();
+  account->ReleaseAuthInfo();
   account->Store();
 }
 
@@ -91,11 +91,15 @@ StorageAccount* TPStorageAccountManager::FindFirst(
   return nullptr;
 }
 
+StorageAccount* TPStorageAccountManager::FindAccountByUserId(std::string_view connector_key,
+                                                             std::string_view user_id) const {
+  return FindFirst(connector_key,
+                   [&](const StorageAccount& account) { return account.user_id == user_id; });
+}
+
 StorageAccount* TPStorageAccountManager::FindAccountByAuthInfo(
     const TPStorageAuthInfo& auth) const {
-  return FindFirst(auth.connector_key(), [&](const StorageAccount& account) {
-    return account.user_id == auth.user_id();
-  });
+  return FindAccountByUserId(auth.connector_key(), auth.user_id());
 }
 
 StorageAccount* TPStorageAccountManager::FindAccountByAuthInfo(const AuthInfoPtr& auth) const {

@@ -34,6 +34,8 @@ class TPStorageAccountManager final : public TPStorageListener {
                               const std::string& account_id) const;
   AuthInfoPtr GetAccount(const std::string& connector_key, const std::string& account_id) const;
 
+  StorageAccount* FindAccountByUserId(std::string_view connector_key,
+                                      std::string_view user_id) const;
   // By connector key and user id, so that a copy of an auth info finds its account too.
   StorageAccount* FindAccountByAuthInfo(const TPStorageAuthInfo& auth) const;
   StorageAccount* FindAccountByAuthInfo(const AuthInfoPtr& auth) const;
