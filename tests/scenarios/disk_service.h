@@ -72,6 +72,10 @@ class DiskService {
   void SetPageSize(std::size_t size) { page_size_ = size; }
   int pages_served() const { return pages_served_; }
   void CountPage() { ++pages_served_; }
+  // The page of that number, counted from 1 with pages_served, fails as a server error would.
+  std::optional<int> failing_page;
+  // Every page links to itself, as a broken service might.
+  bool repeats_page_links = false;
 
   // Services that keep back what the file system would like to know.
   bool hides_version_tags = false;
