@@ -146,7 +146,7 @@ TEST_F(BoxUploadTest, AFileOverTheAccountsLimitIsNotSent) {
 
 TEST_F(BoxUploadTest, ABodyThatCannotBeBuiltInFullIsNotSent) {
   const host::FileView source = HostFile(std::string(100000, 'x'));
-  const std::pair<const char*, standin::Fault> kFaults[] = {
+  const std::pair<const char*, standin::HostFault> kFaults[] = {
       {"WriteFile", {.nth = 3}},
       {"ReadFile", {.nth = 2}},
       {"OpenFile", {}},
