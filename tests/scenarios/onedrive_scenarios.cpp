@@ -26,14 +26,6 @@ class OneDriveScenarios : public ServicesConnector {
     ServicesConnector::Start(host);
   }
 
-  std::optional<std::string> Skip(std::string_view scenario) const override {
-    if (key() == "onedrivebusiness" &&
-        scenario.starts_with("AnAwkwardNameComesBackExactlyOrIsRefused")) {
-      return "business drives refuse \"#\" and \"%\" in new names, which leaves 11 of its names";
-    }
-    return std::nullopt;
-  }
-
  private:
   Switches switches_;
 };
