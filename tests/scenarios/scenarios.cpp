@@ -138,10 +138,11 @@ TEST_P(ConnectorScenario, AFolderOfSeveralPagesListsEachChildOnce) {
     Restart([&](standin::Host& host) { host.settings().metadata_cache = metadata_cache; });
     const RemoteAccount account = AccountOf(id);
     const RemotePath folder = *account.Resolve("/Reports");
-    const RemotePath other = *account.Resolve("/Other.pdf");
+    const std::string other = *account.Resolve("/Other.pdf")->ToText();
 
     standin::ListOptions options;
-    options.between_pages = [&] { EXPECT_TRUE(other.Properties()->exists); };
+    // A path made afresh, which knows nothing of its item until the service is asked.
+    options.between_pages = [&] { EXPECT_TRUE(account.PathFromText(other)->Properties()->exists); };
     EXPECT_THAT(*folder.ListNames(options), UnorderedElementsAreArray(names));
     EXPECT_THAT(tree().List("Reports"), UnorderedElementsAreArray(names));
 
