@@ -216,7 +216,7 @@ class DiskStorage final : public TPStorageBase {
       service_.CountDownload(std::ssize(bytes));
       if (options.progress) options.progress(bytes.size(), bytes.size());
       if (service_.after_download) service_.after_download();
-      return StorageResult::Success;
+      return static_cast<StorageResult>(service_.download_answer);
     });
   }
 

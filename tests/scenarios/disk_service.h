@@ -81,6 +81,10 @@ class DiskService {
   bool hides_version_tags = false;
   bool upload_tells_nothing = false;  // About the version that it wrote.
 
+  // What a download answers once it has written the content, as a StorageResult number. A
+  // service may say "not modified" (11) with the content there all the same.
+  int download_answer = 0;
+
   // Runs when a download has its content, before the connector answers. Another user's change
   // here is one that the downloaded content has not seen.
   std::function<void()> after_download;
