@@ -66,6 +66,12 @@ TEST_F(CacheOnDiskTest, OnlyADownloadThatSucceededIsCached) {
   EXPECT_EQ(service().bytes_downloaded(), 0);
 }
 
+TEST_F(CacheOnDiskTest, ACopyThatCannotBeReadIsDownloadedAgain) {
+  host().faults().Fail("ReadFile", {.nth = 1});
+  EXPECT_EQ(Read(), "the service's bytes");
+  EXPECT_GT(service().bytes_downloaded(), 0);
+}
+
 TEST_F(CacheOnDiskTest, ACopyOfTheWrongSizeIsDownloadedAgain) {
   RestartAfter([&] { WriteWholeFile(CachedCopy(), "the service's byte"); });
   EXPECT_EQ(Read(), "the service's bytes");
