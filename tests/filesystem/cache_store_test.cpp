@@ -50,6 +50,28 @@ TEST_F(CacheOnDiskTest, ACurrentCopyIsReused) {
   EXPECT_EQ(service().bytes_downloaded(), 0);
 }
 
+TEST_F(CacheOnDiskTest, OnlyADownloadThatSucceededIsCached) {
+  tree().Put("Doc.pdf", "a later version");
+  for (const int answer : {11, 9, 2}) {
+    SCOPED_TRACE(answer);
+    service().download_answer = answer;
+    EXPECT_FALSE(standin::RemoteAccount(host(), scenarios::kDiskKey, id_).Read("/Doc.pdf"));
+  }
+  service().download_answer = 0;
+  service().ClearCounts();
+  EXPECT_EQ(Read(), "a later version");
+  EXPECT_GT(service().bytes_downloaded(), 0);
+  service().ClearCounts();
+  EXPECT_EQ(Read(), "a later version");
+  EXPECT_EQ(service().bytes_downloaded(), 0);
+}
+
+TEST_F(CacheOnDiskTest, ACopyThatCannotBeReadIsDownloadedAgain) {
+  host().faults().Fail("ReadFile", {.nth = 1});
+  EXPECT_EQ(Read(), "the service's bytes");
+  EXPECT_GT(service().bytes_downloaded(), 0);
+}
+
 TEST_F(CacheOnDiskTest, ACopyOfTheWrongSizeIsDownloadedAgain) {
   RestartAfter([&] { WriteWholeFile(CachedCopy(), "the service's byte"); });
   EXPECT_EQ(Read(), "the service's bytes");

@@ -60,6 +60,8 @@ TEST_F(LocalCopiesTest, AnEditIsSavedAndItsCopyRemoved) {
   const EditOutcome outcome = Edit([&](const fs::path& copy) {
     edited = copy;
     EXPECT_EQ(copy.filename(), "Plan.pdf");
+    const fs::perms others = fs::perms::group_all | fs::perms::others_all;
+    EXPECT_EQ(fs::status(copy.parent_path()).permissions() & others, fs::perms::none);
     EXPECT_EQ(ReadWholeFile(copy), "first");
     WriteWholeFile(copy, "edited");
     return true;

@@ -216,7 +216,7 @@ class DiskStorage final : public TPStorageBase {
       service_.CountDownload(std::ssize(bytes));
       if (options.progress) options.progress(bytes.size(), bytes.size());
       if (service_.after_download) service_.after_download();
-      return StorageResult::Success;
+      return static_cast<StorageResult>(service_.download_answer);
     });
   }
 
@@ -325,10 +325,14 @@ class DiskStorage final : public TPStorageBase {
     }
     const standin::Item* folder = service_.tree().ById(folder_id);
     if (!folder || !folder->is_folder()) return StorageResult::NotFound;
+    if (service_.failing_page == service_.pages_served() + 1) {
+      service_.CountPage();
+      return StorageResult::ServerError;
+    }
     const std::size_t end = std::min(folder->children.size(), offset + service_.page_size());
     for (std::size_t i = offset; i < end; ++i)
       page.children.push_back(EntryOf(*folder->children[i]));
-    if (end < folder->children.size()) page.next = end;
+    if (end < folder->children.size()) page.next = service_.repeats_page_links ? offset : end;
     service_.CountPage();
     return StorageResult::Success;
   }

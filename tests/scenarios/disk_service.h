@@ -72,10 +72,18 @@ class DiskService {
   void SetPageSize(std::size_t size) { page_size_ = size; }
   int pages_served() const { return pages_served_; }
   void CountPage() { ++pages_served_; }
+  // The page of that number, counted from 1 with pages_served, fails as a server error would.
+  std::optional<int> failing_page;
+  // Every page links to itself, as a broken service might.
+  bool repeats_page_links = false;
 
   // Services that keep back what the file system would like to know.
   bool hides_version_tags = false;
   bool upload_tells_nothing = false;  // About the version that it wrote.
+
+  // What a download answers once it has written the content, as a StorageResult number. A
+  // service may say "not modified" (11) with the content there all the same.
+  int download_answer = 0;
 
   // Runs when a download has its content, before the connector answers. Another user's change
   // here is one that the downloaded content has not seen.

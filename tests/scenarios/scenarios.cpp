@@ -138,13 +138,14 @@ TEST_P(ConnectorScenario, AFolderOfSeveralPagesListsEachChildOnce) {
     Restart([&](standin::Host& host) { host.settings().metadata_cache = metadata_cache; });
     const RemoteAccount account = AccountOf(id);
     const RemotePath folder = *account.Resolve("/Reports");
-    const RemotePath other = *account.Resolve("/Other.pdf");
+    const std::string other = *account.Resolve("/Other.pdf")->ToText();
 
     standin::ListOptions options;
     int pauses = 0;
+    // A path made afresh, which knows nothing of its item until the service is asked.
     options.between_pages = [&] {
       ++pauses;
-      EXPECT_TRUE(other.Properties()->exists);
+      EXPECT_TRUE(account.PathFromText(other)->Properties()->exists);
     };
     EXPECT_THAT(*folder.ListNames(options), UnorderedElementsAreArray(names));
     EXPECT_THAT(tree().List("Reports"), UnorderedElementsAreArray(names));
@@ -199,19 +200,37 @@ TEST_P(ConnectorScenario, ALargeDocumentComesBackWhole) {
 }
 
 TEST_P(ConnectorScenario, AnAwkwardNameComesBackExactlyOrIsRefused) {
-  const std::string names[] = {
-      "two  blanks.pdf", " leading blank.pdf",    "100%20done.pdf",      "a+b=c.pdf",
-      "#1 draft.pdf",    "Fish & Chips.pdf",      "O'Brien's notes.pdf", "Café résumé.pdf",
-      "報告書.pdf",      "🎉 party.pdf",           "per%cent.pdf",        "semi;colon,comma.pdf",
-      "no extension",    "many.dots.in.name.pdf", "what?.pdf",           "a:b.pdf",
+  // Every service takes those that must be kept. The others it may refuse, as long as the module
+  // does so before anything is sent.
+  const struct {
+    std::string name;
+    bool must_be_kept;
+  } kNames[] = {
+      {"two  blanks.pdf", true},
+      {"a+b=c.pdf", true},
+      {"Fish & Chips.pdf", true},
+      {"O'Brien's notes.pdf", true},
+      {"Café résumé.pdf", true},
+      {"報告書.pdf", true},
+      {"🎉 party.pdf", true},
+      {"no extension", true},
+      {"many.dots.in.name.pdf", true},
+      {" leading blank.pdf", false},
+      {"100%20done.pdf", false},
+      {"per%cent.pdf", false},
+      {"#1 draft.pdf", false},
+      {"semi;colon,comma.pdf", false},
+      {"what?.pdf", false},
+      {"a:b.pdf", false},
   };
   const RemoteAccount account = SignIn();
   std::map<std::string, std::string> kept;
-  for (const std::string& name : names) {
+  for (const auto& [name, must_be_kept] : kNames) {
     SCOPED_TRACE(name);
     const std::string content = "content of " + name;
     const velmora::ErrorCode error = account.Write("/" + name, content);
     if (error != velmora::kNoError) {
+      EXPECT_FALSE(must_be_kept) << standin::Describe(error);
       EXPECT_FALSE(account.IsFileNameValid(name)) << "refused: " << standin::Describe(error);
       continue;
     }

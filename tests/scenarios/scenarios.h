@@ -6,7 +6,7 @@
 // To run the suite for a connector, write one file that derives from ScenarioConnector and
 // instantiates the suite with it, and list that file in tests/scenarios/CMakeLists.txt:
 //
-//   scenario_test(box_scenarios box_scenarios.cpp)
+//   scenario_test(box_scenarios SOURCES box_scenarios.cpp)
 //
 //   class BoxScenarios : public ServicesConnector {      // tests/scenarios/services_connector.h
 //    public:
@@ -31,6 +31,8 @@
 //   module's back. A change there is another user's: it moves the item's version.
 // - Inject makes the service go wrong from now on, until ClearFaults, and answers false when it
 //   cannot; the scenario is then skipped. See Fault for each.
+// - refresh_count counts the refreshes of access tokens that the service granted. The stored
+//   token of an account has an "expiresAt", which a scenario may date to long ago.
 // - The byte counts are of document content that crossed between the module and the service.
 
 #pragma once

@@ -74,6 +74,8 @@ EditOutcome EditDocument(const RemoteAccount& account, std::string_view location
   const fs::path copy = scratch / ("velmora-edit-" + NewUniqueName()) / ScratchName(location);
   std::error_code made;
   fs::create_directories(copy.parent_path(), made);
+  // The folder may be shared by every user of the machine; the document is for its owner alone.
+  if (!made) fs::permissions(copy.parent_path(), fs::perms::owner_all, made);
   outcome.error = made ? velmora::kFileErrorWrite : document->CopyTo(copy);
   if (outcome.error) {
     RemoveScratch(copy);
