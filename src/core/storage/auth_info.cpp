@@ -66,8 +66,7 @@ StorageResult TPStorageAuthInfo::Refresh() {
 
   // At once: the old refresh token may be spent now.
   const StorageAccount* account = GetAccountManager().FindAccountByAuthInfo(*this);
-  // One that no account has taken yet is that of a sign-in, which stores it when it ends.
-  if (!account) return user_id_.empty() ? StorageResult::Success : StorageResult::Unauthorized;
+  if (!account) return StorageResult::Unauthorized;
   account->Store();
   return StorageResult::Success;
 }
