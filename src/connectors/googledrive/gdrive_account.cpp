@@ -50,12 +50,8 @@ class GDriveRevokeRequest final : public UnAuthenticatedWebRequest {
 StorageResult GDriveStorageImpl::CreateAccount(const AuthInfoPtr& auth, const AccountRequest&,
                                                std::unique_ptr<StorageAccount>& account) {
   return host::Protected(StorageResult::Failure, [&] {
-    // The token of a sign-in has just been issued, and no account holds it yet to take a renewal:
-    // it is used as it is, however short its life.
-    const auto fresh = std::make_shared<TPStorageAuthInfo>(*auth);
-    fresh->tokens().Remove(kExpiresAtKey);
     const auto reply =
-        SendRequest(std::make_shared<GDriveHTTPUserInfoRequest>(fresh), ParseDriveUserInfoResponse);
+        SendRequest(std::make_shared<GDriveHTTPUserInfoRequest>(auth), ParseDriveUserInfoResponse);
     if (!reply) return StorageResult::Failure;
     if (reply->status != http::kOk) return DriveStatusToStorageError(reply->status);
 

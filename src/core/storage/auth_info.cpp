@@ -66,7 +66,8 @@ StorageResult TPStorageAuthInfo::Refresh() {
 
   // At once: the old refresh token may be spent now.
   const StorageAccount* account = GetAccountManager().FindAccountByAuthInfo(*this);
-  if (!account) return StorageResult::Unauthorized;
+  // One that no account has taken yet is that of a sign-in, which stores it when it ends.
+  if (!account) return user_id_.empty() ? StorageResult::Success : StorageResult::Unauthorized;
   account->Store();
   return StorageResult::Success;
 }
