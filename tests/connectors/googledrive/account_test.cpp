@@ -128,6 +128,21 @@ TEST_F(GDriveAccountTest, RevokingEndsTheGrant) {
   EXPECT_EQ(drive().RevokeAccess(auth()), StorageResult::BadRequest);
 }
 
+TEST_F(GDriveAccountTest, AStoredRootIdIsTakenWithoutAsking) {
+  Start();
+  const standin::Cabinet client_data = {
+      {"accessToken", standin::Text{"token"}},
+      {"accountData", standin::Cabinet{{"ROOT", std::string("stored-root")}}}};
+  account_id_ = host()
+                    .accounts()
+                    .Store(kGoogleDriveKey, "Google Drive (My Drive)",
+                           {{"userId", standin::Text{kUser.email}}, {"clientData", client_data}})
+                    .value();
+  EXPECT_EQ(drive().GetRootUri(auth()),
+            AssetURI({.id = "stored-root", .name = "My Drive", .is_folder = true}));
+  EXPECT_TRUE(services_.Log().empty());
+}
+
 TEST_F(GDriveAccountTest, NoReportOrLogLineHoldsATokenOrTheSecret) {
   host().harness().Install();
   Start();
