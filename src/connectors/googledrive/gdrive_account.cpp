@@ -36,6 +36,25 @@ WebResponsePtr<GDriveUserInfo> ParseDriveUserInfoResponse(const HttpReply& reply
   });
 }
 
+// The secrets go in the body, where no log of addresses keeps them.
+class GDriveRefreshAccessTokenRequest final : public FormRequest {
+ public:
+  GDriveRefreshAccessTokenRequest(const TPStorageConstants& constants, std::string refresh_token,
+                                  host::CabinetView tokens)
+      : FormRequest(constants.GetRefreshUrl(),
+                    RefreshFormOf(constants, std::move(refresh_token), tokens)) {}
+
+ private:
+  static Form RefreshFormOf(const TPStorageConstants& constants, std::string refresh_token,
+                            host::CabinetView tokens) {
+    OAuthClient client = ClientOfTokens(constants, tokens);
+    return {{"client_id", std::move(client.id)},
+            {"client_secret", std::move(client.secret)},
+            {"refresh_token", std::move(refresh_token)},
+            {"grant_type", "refresh_token"}};
+  }
+};
+
 // Revokes the grant that the token belongs to, refresh token included.
 class GDriveRevokeRequest final : public UnAuthenticatedWebRequest {
  public:
@@ -71,13 +90,8 @@ StorageResult GDriveStorageImpl::RefreshAccessToken(std::string& access_token,
     std::string refresh_token = StoredRefreshToken(tokens);
     if (refresh_token.empty()) return StorageResult::BadRequest;
 
-    // In the body, where the secrets stay out of every log of addresses.
-    const OAuthClient client = ClientOfTokens(constants(), tokens);
-    const Form form = {{"client_id", client.id},
-                       {"client_secret", client.secret},
-                       {"refresh_token", std::move(refresh_token)},
-                       {"grant_type", "refresh_token"}};
-    const auto reply = SendRequest(std::make_shared<FormRequest>(constants().GetRefreshUrl(), form),
+    const auto reply = SendRequest(std::make_shared<GDriveRefreshAccessTokenRequest>(
+                                       constants(), std::move(refresh_token), tokens),
                                    ParseTokenResponse);
     // A reply without a token would leave the account with the one that is about to expire.
     if (reply && reply->status == http::kOk && reply->payload.access_token.empty()) {

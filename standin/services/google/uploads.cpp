@@ -40,6 +40,17 @@ std::optional<std::string_view> TakeLine(std::string_view& text) {
   return line;
 }
 
+// Where the line break before the next delimiter line starts: "--BOUNDARY" that the end of the line
+// or "--" follows.
+std::size_t FindDelimiter(std::string_view body, const std::string& delimiter) {
+  for (std::size_t at = body.find("\n" + delimiter); at != std::string_view::npos;
+       at = body.find("\n" + delimiter, at + 1)) {
+    const std::string_view rest = body.substr(at + 1 + delimiter.size());
+    if (rest.starts_with("--") || rest.starts_with("\n") || rest.starts_with("\r\n")) return at;
+  }
+  return std::string_view::npos;
+}
+
 // The parts between the delimiters, each a line "--BOUNDARY" that may end in a bare LF. A part
 // ends where the line break before the next delimiter begins.
 std::vector<Part> ParseMultipart(std::string_view body, const std::string& boundary) {
@@ -66,7 +77,7 @@ std::vector<Part> ParseMultipart(std::string_view body, const std::string& bound
     }
     Require(!part.type.empty(), Invalid("Each part needs a Content-Type."));
 
-    const std::size_t next = body.find("\n" + delimiter);
+    const std::size_t next = FindDelimiter(body, delimiter);
     Require(next != std::string_view::npos, malformed);
     std::string_view content = body.substr(0, next);
     if (content.ends_with('\r')) content.remove_suffix(1);

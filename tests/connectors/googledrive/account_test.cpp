@@ -1,5 +1,6 @@
 #include "core/accounts/account.h"
 
+#include "connectors/googledrive/gdrive_constants.h"
 #include "core/text/encoding.h"
 #include "standin/http/sandbox_clients.h"
 #include "tests/connectors/googledrive/gdrive_fixture.h"
@@ -58,6 +59,27 @@ TEST_F(GDriveAccountTest, TheClientAndTheRedirectFollowTheWayOfSigningIn) {
   EXPECT_EQ(constants.GetClientId(), standin::sandbox::kGoogleRelayClientId.value);
   EXPECT_EQ(constants.GetClientSecret(), standin::sandbox::kGoogleRelayClientSecret.value);
   EXPECT_EQ(constants.GetRedirectUri(), standin::sandbox::kRedirectRelay.value);
+
+  EXPECT_TRUE(drive().IsEnabled());
+  host().settings().preferences.Put("KXGeneral/ToggleGoogleDriveConnector", false);
+  EXPECT_FALSE(drive().IsEnabled());
+}
+
+TEST(GDriveStatusTest, DriveHasStatusMapsOfItsOwn) {
+  using enum StorageResult;
+  const std::pair<http::Status, StorageResult> statuses[] = {
+      {200, Success},       {201, Failure},     {304, NotModified}, {400, BadRequest},
+      {401, Unauthorized},  {403, Forbidden},   {404, NotFound},    {410, EndpointGone},
+      {412, Failure},       {507, ServerError}, {599, ServerError}, {600, Failure},
+      {1500, NoConnection}, {2000, Failure},    {-1, Failure},
+  };
+  for (const auto& [status, result] : statuses) {
+    EXPECT_EQ(DriveStatusToStorageError(status), result) << status;
+  }
+  EXPECT_EQ(DriveForbiddenReasonToError(403, "storageQuotaExceeded"), InsufficientStorage);
+  EXPECT_EQ(DriveForbiddenReasonToError(403, "storageQuotaExceededSoon"), Forbidden);
+  EXPECT_EQ(DriveForbiddenReasonToError(403, ""), Forbidden);
+  EXPECT_EQ(DriveForbiddenReasonToError(404, "storageQuotaExceeded"), Failure);
 }
 
 TEST_F(GDriveAccountTest, AnExpiringTokenIsRefreshedWithTheSecretsInTheBody) {
@@ -104,6 +126,21 @@ TEST_F(GDriveAccountTest, RevokingEndsTheGrant) {
   EXPECT_EQ(drive().RevokeAccess(auth()), StorageResult::Success);
   EXPECT_FALSE(google_.oauth().has_grants());
   EXPECT_EQ(drive().RevokeAccess(auth()), StorageResult::BadRequest);
+}
+
+TEST_F(GDriveAccountTest, AStoredRootIdIsTakenWithoutAsking) {
+  Start();
+  const standin::Cabinet client_data = {
+      {"accessToken", standin::Text{"token"}},
+      {"accountData", standin::Cabinet{{"ROOT", std::string("stored-root")}}}};
+  account_id_ = host()
+                    .accounts()
+                    .Store(kGoogleDriveKey, "Google Drive (My Drive)",
+                           {{"userId", standin::Text{kUser.email}}, {"clientData", client_data}})
+                    .value();
+  EXPECT_EQ(drive().GetRootUri(auth()),
+            AssetURI({.id = "stored-root", .name = "My Drive", .is_folder = true}));
+  EXPECT_TRUE(services_.Log().empty());
 }
 
 TEST_F(GDriveAccountTest, NoReportOrLogLineHoldsATokenOrTheSecret) {

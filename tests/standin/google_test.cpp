@@ -1,0 +1,125 @@
+#include "standin/services/google/google.h"
+
+#include <gmock/gmock.h>
+
+#include "standin/services/json.h"
+#include "tests/standin/services_fixture.h"
+
+namespace standin::google {
+namespace {
+
+using testing::ElementsAre;
+
+const std::string kApi = "https://www.googleapis.com/drive/v3";
+const std::string kUpload = "https://www.googleapis.com/upload/drive/v3/files";
+
+Json Parsed(const Answer& answer) { return Json::parse(answer.body.value()); }
+
+std::string Reason(const Answer& answer) { return Parsed(answer)["error"]["errors"][0]["reason"]; }
+
+class GoogleTest : public ServicesFixture {
+ protected:
+  GoogleTest() {
+    token_ = google_.oauth().Issue({.user = kUser, .scope = kDriveScope}).access_token;
+  }
+
+  Answer Multipart(const std::string& url, const std::string& body,
+                   const std::string& method = "POST") {
+    return Send(method, url, body, {{"Content-Type", "multipart/related; boundary=\"b\""}});
+  }
+
+  // A resumable upload's address.
+  std::string StartSession(const std::string& url = kUpload + "?uploadType=resumable") {
+    const Answer start =
+        Send("POST", url, R"({"name":"big.pdf"})", {{"Content-Type", "application/json"}});
+    EXPECT_EQ(start.status, 200);
+    return start.headers.at("Location");
+  }
+
+  Answer Chunk(const std::string& session, std::int64_t first, const std::string& bytes,
+               std::int64_t total) {
+    const std::string range = bytes.empty() ? "bytes */" + std::to_string(total)
+                                            : "bytes " + std::to_string(first) + "-" +
+                                                  std::to_string(first + std::ssize(bytes) - 1) +
+                                                  "/" + std::to_string(total);
+    return Send("PUT", session, bytes, {{"Content-Range", range}});
+  }
+
+  Google& google_ = services_.Get<Google>();
+  ItemTree& tree_ = google_.tree();
+};
+
+TEST_F(GoogleTest, AListingIsCutIntoPagesBeforeTheTrashIsLeftOut) {
+  Item& folder = tree_.MakeFolder("docs");
+  for (const char* name : {"a.pdf", "gone.pdf", "b.pdf"})
+    tree_.Put(std::string("docs/") + name, "x");
+  google_.Trash(tree_.At("docs/gone.pdf"));
+  const std::string list = kApi + "/files?pageSize=2&fields=files(name,trashed),nextPageToken&q=" +
+                           http::Encode("'" + folder.id + "' in parents and trashed=false");
+
+  const Json first = Parsed(Get(list));
+  EXPECT_EQ(first["files"], Json::parse(R"([{"name":"a.pdf","trashed":false}])"));
+  const std::string token = first["nextPageToken"];
+  const Json second = Parsed(Get(list + "&pageToken=" + http::Encode(token)));
+  EXPECT_EQ(second["files"].size(), 1u);
+  EXPECT_FALSE(second.contains("nextPageToken"));
+
+  EXPECT_EQ(Get(list + "&pageToken=" + token).status, 400) << "a token must be encoded";
+  const std::string all = kApi + "/files?q=" + http::Encode("'" + folder.id + "' in parents");
+  EXPECT_EQ(Parsed(Get(all))["files"].size(), 3u);
+  EXPECT_EQ(Get(kApi + "/files?q=" + http::Encode("name = 'a.pdf'")).status, 400);
+  EXPECT_EQ(Reason(Get(kApi + "/files/" + folder.id + "?fields=name,etag")), "invalid");
+  EXPECT_EQ(Get(kApi + "/about").status, 400);
+  token_ = "unknown";
+  EXPECT_EQ(Get(kApi + "/about?fields=user").status, 401);
+}
+
+TEST_F(GoogleTest, AMultipartBodyIsMetadataThenContentEachWithItsType) {
+  Item& folder = tree_.MakeFolder("docs");
+  const std::string body =
+      "--b\nContent-Type: application/json\n\r\n{\"name\":\"n.pdf\",\"parents\":[\"" + folder.id +
+      "\"]}\n\r\n--b\nContent-Type: application/pdf\n\r\nline\n--bx\n--b more\n--b--\n";
+  const Answer created = Multipart(kUpload + "?uploadType=multipart", body);
+  ASSERT_EQ(created.status, 200);
+  EXPECT_EQ(tree_.Read("docs/n.pdf"), "line\n--bx\n--b more")
+      << "a delimiter ends only a whole line";
+
+  const std::string update =
+      kUpload + "/" + Parsed(created)["id"].get<std::string>() + "?uploadType=multipart";
+  EXPECT_EQ(Reason(Multipart(update, body, "PATCH")), "fieldNotWritable");
+  EXPECT_EQ(
+      Multipart(update, "--b\nContent-Type: application/json\n\r\n{}\n--b\n\r\nx\n--b--\n", "PATCH")
+          .status,
+      400);
+  EXPECT_EQ(
+      Multipart(
+          update + "&addParents=" + tree_.root().id,
+          "--b\nContent-Type: application/json\n\r\n{}\n--b\nContent-Type: a/b\n\r\nx\n--b--\n",
+          "PATCH")
+          .status,
+      403);
+}
+
+TEST_F(GoogleTest, AResumableUploadKeepsWholeMultiplesOfTheChunkUnit) {
+  const std::string session = StartSession();
+  const std::string bytes(kChunkUnit + 1000, 'x');
+  const std::int64_t total = kChunkUnit + 2000;
+
+  EXPECT_EQ(Chunk(session, 0, bytes.substr(0, 1000), total).status, 400) << "too small";
+  const Answer partial = Chunk(session, 0, bytes, total);
+  EXPECT_EQ(partial.status, 308);
+  EXPECT_EQ(partial.headers.at("Range"), "bytes=0-" + std::to_string(kChunkUnit - 1));
+  EXPECT_EQ(Chunk(session, 0, "", total).headers.at("Range"), partial.headers.at("Range"));
+  EXPECT_EQ(Chunk(session, 0, bytes, total).status, 400) << "that is held already";
+
+  const Answer done = Chunk(session, kChunkUnit, std::string(2000, 'y'), total);
+  EXPECT_EQ(done.status, 201);
+  EXPECT_EQ(tree_.Read("big.pdf")->size(), static_cast<std::size_t>(total));
+  EXPECT_EQ(Chunk(session, 0, "", total).status, 404);
+
+  tree_.SetQuota(10);
+  EXPECT_EQ(Reason(Chunk(StartSession(), 0, bytes, total)), "storageQuotaExceeded");
+}
+
+}  // namespace
+}  // namespace standin::google
