@@ -34,7 +34,7 @@ TEST_F(ModuleTest, KnowsItsFileInAFolderWithAnyName) {
   EXPECT_EQ(platform::ModuleFileName(nullptr), std::nullopt);
 }
 
-TEST_F(ModuleTest, CarriesTheDictionaryAndIconsAsItsResources) {
+TEST_F(ModuleTest, CarriesItsTextsLayoutsAndIconsAsResources) {
   const standin::os::Module module = standin::os::OpenModule(BuiltModuleFile());
   const auto find = [&](const char* type, const char* name) {
     return platform::FindModuleResource(module.get(), type, name);
@@ -42,6 +42,8 @@ TEST_F(ModuleTest, CarriesTheDictionaryAndIconsAsItsResources) {
 
   EXPECT_THAT(find(velmora::kResourceTypeDictionary, velmora::kDictionaryResourceName),
               Optional(Resource("strings/en_US.txt")));
+  EXPECT_THAT(find(velmora::kResourceTypeLayout, "#10001"),
+              Optional(Resource("layouts/properties.layout")));
   EXPECT_THAT(find(velmora::kResourceTypeImage, "cloud.png"),
               Optional(Resource("icons/cloud.png")));
   EXPECT_THAT(find(velmora::kResourceTypeImage, "SearchH.PNG"),
