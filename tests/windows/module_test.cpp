@@ -22,7 +22,7 @@ std::string Resource(std::string_view file) {
 
 class ModuleTest : public HostTest {};
 
-TEST_F(ModuleTest, KnowsItsFileInAFolderWithAnyName) {
+TEST_F(ModuleTest, StartsFromAFolderWithAnyName) {
   const std::filesystem::path copy = scratch() / "Módulos ☁/Cirrolink.dll";
   std::filesystem::create_directories(copy.parent_path());
   std::filesystem::copy_file(BuiltModuleFile(), copy);
@@ -32,6 +32,10 @@ TEST_F(ModuleTest, KnowsItsFileInAFolderWithAnyName) {
   ASSERT_TRUE(name);
   EXPECT_TRUE(std::filesystem::equivalent(standin::os::PathFromUtf8(*name), copy));
   EXPECT_EQ(platform::ModuleFileName(nullptr), std::nullopt);
+
+  host().Load(copy);
+  host().Initialise();
+  EXPECT_EQ(host().extension()->name(), "Cirrolink");
 }
 
 TEST_F(ModuleTest, CarriesItsTextsLayoutsAndIconsAsResources) {
