@@ -20,6 +20,16 @@ std::optional<std::string> ToUtf8(std::wstring_view wide) {
   return utf8;
 }
 
+std::optional<std::wstring> ToWide(std::string_view utf8) {
+  if (utf8.empty()) return std::wstring();
+  const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                       static_cast<int>(utf8.size()), nullptr, 0);
+  if (size <= 0) return std::nullopt;
+  std::wstring wide(size, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
+  return wide;
+}
+
 }  // namespace
 
 std::optional<std::string> ModuleFileName(velmora::ModuleHandle module) {
@@ -52,6 +62,27 @@ std::optional<std::tm> ToUtcTime(std::int64_t time) {
   const __time64_t seconds = time;
   std::tm parts;
   return _gmtime64_s(&parts, &seconds) == 0 ? std::optional(parts) : std::nullopt;
+}
+
+NativeWindow FocusedWindow() { return GetFocus(); }
+
+void SetFocusedWindow(NativeWindow window) { SetFocus(static_cast<HWND>(window)); }
+
+NativeWindow FindTopLevelWindow(const char* class_name) { return FindWindowA(class_name, nullptr); }
+
+std::optional<std::string> FormatCurrency(std::uint32_t locale_id, std::string_view number) {
+  const std::optional<std::wstring> wide = ToWide(number);
+  if (!wide || wide->empty()) return std::nullopt;
+
+  // Both sizes count the closing zero.
+  const int size = GetCurrencyFormatW(locale_id, 0, wide->c_str(), nullptr, nullptr, 0);
+  if (size <= 0) return std::nullopt;
+  std::wstring formatted(size, L'\0');
+  const int written =
+      GetCurrencyFormatW(locale_id, 0, wide->c_str(), nullptr, formatted.data(), size);
+  if (written <= 0) return std::nullopt;
+  formatted.resize(written - 1);
+  return ToUtf8(formatted);
 }
 
 }  // namespace cirrolink::platform

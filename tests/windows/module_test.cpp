@@ -22,7 +22,7 @@ std::string Resource(std::string_view file) {
 
 class ModuleTest : public HostTest {};
 
-TEST_F(ModuleTest, KnowsItsFileInAFolderWithAnyName) {
+TEST_F(ModuleTest, StartsFromAFolderWithAnyName) {
   const std::filesystem::path copy = scratch() / "Módulos ☁/Cirrolink.dll";
   std::filesystem::create_directories(copy.parent_path());
   std::filesystem::copy_file(BuiltModuleFile(), copy);
@@ -32,9 +32,13 @@ TEST_F(ModuleTest, KnowsItsFileInAFolderWithAnyName) {
   ASSERT_TRUE(name);
   EXPECT_TRUE(std::filesystem::equivalent(standin::os::PathFromUtf8(*name), copy));
   EXPECT_EQ(platform::ModuleFileName(nullptr), std::nullopt);
+
+  host().Load(copy);
+  host().Initialise();
+  EXPECT_EQ(host().extension()->name(), "Cirrolink");
 }
 
-TEST_F(ModuleTest, CarriesTheDictionaryAndIconsAsItsResources) {
+TEST_F(ModuleTest, CarriesItsTextsLayoutsAndIconsAsResources) {
   const standin::os::Module module = standin::os::OpenModule(BuiltModuleFile());
   const auto find = [&](const char* type, const char* name) {
     return platform::FindModuleResource(module.get(), type, name);
@@ -42,6 +46,8 @@ TEST_F(ModuleTest, CarriesTheDictionaryAndIconsAsItsResources) {
 
   EXPECT_THAT(find(velmora::kResourceTypeDictionary, velmora::kDictionaryResourceName),
               Optional(Resource("strings/en_US.txt")));
+  EXPECT_THAT(find(velmora::kResourceTypeLayout, "#10001"),
+              Optional(Resource("layouts/properties.layout")));
   EXPECT_THAT(find(velmora::kResourceTypeImage, "cloud.png"),
               Optional(Resource("icons/cloud.png")));
   EXPECT_THAT(find(velmora::kResourceTypeImage, "SearchH.PNG"),
