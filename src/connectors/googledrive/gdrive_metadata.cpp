@@ -62,7 +62,7 @@ AssetMetadataPtr GDriveAssetMetaData::Clone() const {
 }
 
 velmora::HostItemPropsRecord GDriveAssetMetaData::GetItemProps() const {
-  velmora::HostItemPropsRecord props = MakeItemProps({
+  return MakeItemProps({
       .is_folder = is_folder,
       .read_only = !can_edit,
       .created = ReadDate(created_time).value_or(velmora::HostTimeRecord()),
@@ -70,7 +70,6 @@ velmora::HostItemPropsRecord GDriveAssetMetaData::GetItemProps() const {
       .size = size,
       .child_count = std::numeric_limits<std::uint32_t>::max(),
   });
-  return props;
 }
 
 AssetURI GDriveAssetMetaData::GetUri() const {

@@ -100,13 +100,14 @@ std::optional<AssetURI> GDriveStorageImpl::GetRootUri(const AuthInfoPtr& auth) {
     const std::string user_id = account->user_id;
     std::string id = root_folder_ids_[user_id];
     if (id.empty()) {
+      // Asked again next time.
       if (GetRootFolderId(auth, id) != StorageResult::Success) {
         return AssetURI({.id = "0", .is_folder = true});
       }
       root_folder_ids_[user_id] = id;
     }
-    if (!id.empty()) account->account_data.PutString(kRootKey, id);
     if (id.empty()) return std::nullopt;
+    account->account_data.PutString(kRootKey, id);
     return RootFolderUri(id);
   });
 }
