@@ -142,13 +142,19 @@ TEST_F(GDriveBrowseTest, ADownloadFollowsRedirectsButTakesTheTokenOnlyToGoogle) 
   for (const auto& request : services_.Log())
     EXPECT_TRUE(request.headers.contains("Authorization"));
 
-  services_.ClearLog();
-  services_.InjectAt(1, fault::Canned(302, "", {{"Location", "https://elsewhere.example.com/a"}}));
-  Download(UriOf(file), StorageResult::NotFound);
-  const auto log = services_.Log();
-  ASSERT_EQ(log.size(), 2u);
-  EXPECT_EQ(log[1].url, "https://elsewhere.example.com/a");
-  EXPECT_FALSE(log[1].headers.contains("Authorization"));
+  // Where the service's content domain is the target, the token goes along.
+  for (const auto& [target, with_token] :
+       {std::pair("https://doc-0s.googleusercontent.com/a", true),
+        std::pair("https://elsewhere.example.com/a", false),
+        std::pair("https://googleusercontent.com.example.com/a", false)}) {
+    services_.ClearLog();
+    services_.InjectAt(1, fault::Canned(302, "", {{"Location", target}}));
+    Download(UriOf(file), StorageResult::NotFound);
+    const auto log = services_.Log();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1].url, target);
+    EXPECT_EQ(log[1].headers.contains("Authorization"), with_token) << target;
+  }
 
   services_.ClearLog();
   services_.Inject(standin::Requests("GET"), fault::Canned(302, "", {{"Location", content_url}}));
