@@ -124,6 +124,20 @@ TEST_F(GDriveUploadTest, ChunksThatBringTheUploadNoFurtherEndIt) {
   EXPECT_TRUE(tree().List("docs").empty());
 }
 
+TEST_F(GDriveUploadTest, AFileOfMoreThan2GiBGoesInChunksLikeAnyOther) {
+  services_.Inject(standin::Requests("PUT"), fault::Status(403), 1);
+  StorageResult result = StorageResult::Success;
+  host::Attempt([&] {
+    const host::TempFile file = LocalFile("%PDF");
+    file.Resize(std::int64_t{1} << 31 | 1);  // Sparse, where the system allows it.
+    AssetMetadataPtr metadata;
+    result =
+        drive().Upload(auth(), *UriOf(folder_).GetChild("huge.pdf", false), file, metadata, {});
+  });
+  EXPECT_EQ(result, StorageResult::Forbidden);
+  EXPECT_THAT(ContentRanges(), ElementsAre("bytes 0-2000000/2147483649"));
+}
+
 TEST_F(GDriveUploadTest, AFullDriveIsInsufficientStorageExceptAtTheStartOfASession) {
   tree().SetQuota(1000);
   UploadNew("a.pdf", Bytes(2000), StorageResult::InsufficientStorage);
