@@ -1,0 +1,18 @@
+// The scenarios on one connector whose requests cross real TLS on loopback, as from a network.
+
+#include "tests/scenarios/services_connector.h"
+
+namespace cirrolink::scenarios {
+namespace {
+
+class OneDriveOverTls : public ServicesConnector {
+ public:
+  explicit OneDriveOverTls(const std::filesystem::path& folder)
+      : ServicesConnector(folder, "onedrive", Transport::kTls) {}
+};
+
+}  // namespace
+
+INSTANTIATE_CONNECTOR_SCENARIOS(OneDriveOverTls, OneDriveOverTls);
+
+}  // namespace cirrolink::scenarios
