@@ -34,7 +34,8 @@ Entry EntryOf(const standin::Item& item) {
           item.version};
 }
 
-std::string TagOf(const standin::Item& item) { return "v" + std::to_string(item.version); }
+// An item's version tag moves with every change of the item.
+std::string TagOf(int version) { return "v" + std::to_string(version); }
 
 // One page of a folder's children, and where the next one starts.
 struct Page {
@@ -247,7 +248,7 @@ class DiskStorage final : public TPStorageBase {
       if (item) {
         if (item->is_folder()) return StorageResult::BadRequest;
         if (!options.force && options.expected_version &&
-            *options.expected_version != TagOf(*item)) {
+            *options.expected_version != TagOf(item->version)) {
           return StorageResult::PreconditionFailed;
         }
         if (item->read_only) return StorageResult::Forbidden;
@@ -353,7 +354,7 @@ class DiskStorage final : public TPStorageBase {
 
 std::string DiskMetadata::GetVersionTag() const {
   if (!item_ || storage_->service().hides_version_tags) return "";
-  return "v" + std::to_string(item_->version);
+  return TagOf(item_->version);
 }
 
 ChildResult DiskMetadata::GetChild(std::uint32_t index, const AuthInfoPtr& auth, bool fetch_next) {
