@@ -118,6 +118,10 @@ StorageResult IssueRequest(const WebRequest& request,
 void HandleUnauthorized(const WebRequest& request) {
   const AuthInfoPtr auth = request.GetAuthInfo();
   if (!auth) return;
+  // A copy of an account's tokens, made for a token of another resource, is refused for that
+  // resource alone: the account itself stays signed in.
+  const StorageAccount* account = GetAccountManager().FindAccountByAuthInfo(auth);
+  if (account && account->auth != auth) return;
   const std::string account_id = GetAccountManager().AccountKeyForAuthInfo(auth);
   if (const TPStorageBase* connector = FindStorage(auth->connector_key())) {
     connector->NotifyListeners(auth->connector_key(), account_id);

@@ -83,6 +83,11 @@ TEST_F(SendRequestTest, ARequestThatCannotBeSentGetsAStatusOfItsOwn) {
 
 TEST_F(SendRequestTest, A401SignsTheAccountOutOnceAndIsReturnedAsItCame) {
   service_.oauth().ExpireTokens();
+  // A copy of the tokens, made to be sent for another resource, speaks for that request alone.
+  EXPECT_EQ(FetchUser(std::make_shared<TPStorageAuthInfo>(*auth()))->status, 401);
+  EXPECT_THAT(listener_.heard, IsEmpty());
+  EXPECT_FALSE(Account(id_).HasNoAuthInfo());
+
   const auto response = FetchUser(auth());
   ASSERT_TRUE(response);
   EXPECT_EQ(response->status, 401);

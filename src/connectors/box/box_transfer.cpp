@@ -15,12 +15,13 @@ namespace {
 constexpr char kInsufficientPermissions[] = "access_denied_insufficient_permissions";
 constexpr char kStorageLimitExceeded[] = "storage_limit_exceeded";
 
-// Whether the account may upload a file of `size` bytes. Success when it may.
+// Whether the account may upload a file of `size` bytes. Success when it may. A limit of 0 or less
+// is what an account gets whose user info named none, and it sets no bound.
 StorageResult CheckUploadLimit(const AuthInfoPtr& auth, std::int64_t size) {
   const host::CabinetView tokens = auth->tokens();
   if (!tokens || !tokens.Has(kMaxUploadSizeKey)) return StorageResult::Failure;
-  return size > tokens.GetInt64(kMaxUploadSizeKey, 0) ? StorageResult::TooLarge
-                                                      : StorageResult::Success;
+  const std::int64_t limit = tokens.GetInt64(kMaxUploadSizeKey, 0);
+  return limit > 0 && size > limit ? StorageResult::TooLarge : StorageResult::Success;
 }
 
 }  // namespace

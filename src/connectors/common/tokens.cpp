@@ -62,7 +62,9 @@ StorageResult ApplyTokenReply(const WebResponsePtr<TokenInfo>& reply, std::strin
   if (reply->status != http::kOk) return map_status(reply->status);
 
   const TokenInfo& info = reply->payload;
-  if (!info.access_token.empty()) access_token = info.access_token;
+  // Without a new token the account would keep the one about to expire, under a new expiry.
+  if (info.access_token.empty()) return StorageResult::Failure;
+  access_token = info.access_token;
   if (!info.refresh_token.empty()) tokens.PutText(kRefreshTokenKey, info.refresh_token);
   if (info.expires_in) PutTokenExpiry(tokens, *info.expires_in);
   return StorageResult::Success;

@@ -52,8 +52,9 @@ struct TokenInfo {
 
 WebResponsePtr<TokenInfo> ParseTokenResponse(const HttpReply& reply);
 
-// What a refresh answers. On 200 it takes over the access token, the refresh token and the expiry,
-// as far as the reply has them; 400 means that the grant is gone.
+// What a refresh answers. On 200 it takes over the access token and, as far as the reply has them,
+// the refresh token and the expiry; a 200 without an access token is a failure that changes
+// nothing. 400 means that the grant is gone.
 StorageResult ApplyTokenReply(const WebResponsePtr<TokenInfo>& reply, std::string& access_token,
                               host::CabinetView tokens,
                               const std::function<StorageResult(http::Status)>& map_status);

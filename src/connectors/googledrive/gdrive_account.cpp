@@ -93,10 +93,6 @@ StorageResult GDriveStorageImpl::RefreshAccessToken(std::string& access_token,
     const auto reply = SendRequest(std::make_shared<GDriveRefreshAccessTokenRequest>(
                                        constants(), std::move(refresh_token), tokens),
                                    ParseTokenResponse);
-    // A reply without a token would leave the account with the one that is about to expire.
-    if (reply && reply->status == http::kOk && reply->payload.access_token.empty()) {
-      return StorageResult::Failure;
-    }
     return ApplyTokenReply(reply, access_token, tokens, DriveStatusToStorageError);
   });
 }

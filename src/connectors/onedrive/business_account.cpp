@@ -70,6 +70,7 @@ StorageResult OneDriveBusinessStorageImpl::CreateAccount(const AuthInfoPtr& auth
     account = StorageAccount::Create(auth, {.user_id = std::move(user.id),
                                             .user_name = std::move(user.display_name),
                                             .tooltip = std::move(tooltip),
+                                            .is_business = true,
                                             .organization = std::move(organization)});
     return StorageResult::Success;
   });

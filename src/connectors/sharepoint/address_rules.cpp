@@ -72,7 +72,10 @@ std::string NormalizeSharePointUrl(std::string_view url, SiteUrlType type) {
 std::string ParseViewUrlFolder(std::string_view url, SiteUrlType type) {
   // A view names the folder by its path from the host's root, which holds the site path.
   std::string path = StripUrlScheme(url);
-  if (std::optional<std::string> id = QueryValue(url, "id")) {
+  // A file's preview names the file by "id" and its folder by "parent".
+  std::optional<std::string> id = QueryValue(url, "parent");
+  if (!id) id = QueryValue(url, "id");
+  if (id) {
     path = std::move(*id);
     if (path.starts_with('/')) path.erase(0, 1);
   }

@@ -25,8 +25,8 @@ std::string SplitUrlPath(std::string_view url, SiteUrlType type);
 // names the site itself or its home page.
 std::string NormalizeSharePointUrl(std::string_view url, SiteUrlType type);
 
-// The folder inside the library: "F1/F2". A view's query names it by its parameter "id". Empty for
-// the library itself.
+// The folder inside the library: "F1/F2". A view's query names it by its parameter "id", a file's
+// preview by "parent". Empty for the library itself.
 std::string ParseViewUrlFolder(std::string_view url, SiteUrlType type);
 
 // The library's own address, decoded: "https://host/sites/Team/Shared Documents". Empty when the

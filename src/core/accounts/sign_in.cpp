@@ -1,5 +1,6 @@
 #include "core/accounts/sign_in.h"
 
+#include <random>
 #include <utility>
 
 #include "core/messages/alerts.h"
@@ -23,6 +24,23 @@ host::Cabinet OrEmpty(host::Cabinet cabinet) {
   return cabinet ? std::move(cabinet) : host::MakeCabinet();
 }
 
+// 128 bits that a forged redirect to the host's window cannot guess, which matters most where
+// there is no PKCE. The browser workflow keeps the application parameter: its relay and the
+// harness, which builds the address in one call and hands back the redirect in another, are given
+// that.
+std::string SignInState(const TPStorageConstants& constants) {
+  if (!UseInAppSignIn()) return constants.GetAppParameter();
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::random_device entropy;
+  std::string state;
+  for (int word = 0; word < 4; ++word) {
+    for (std::uint32_t bits = entropy(), digit = 0; digit < 8; ++digit, bits >>= 4) {
+      state += kDigits[bits & 0xF];
+    }
+  }
+  return state;
+}
+
 void BuildSignInParams(const TPStorageConstants& constants, host::CabinetView configuration,
                        host::CabinetView authorize, host::CabinetView token) {
   configuration.PutString("client_id", constants.GetClientId());
@@ -32,7 +50,7 @@ void BuildSignInParams(const TPStorageConstants& constants, host::CabinetView co
   configuration.PutString("redirect_uri", constants.GetRedirectUri());
 
   authorize.PutString("response_type", "code");
-  authorize.PutString("state", constants.GetAppParameter());
+  authorize.PutString("state", SignInState(constants));
   authorize.PutInteger("window_width", kWindowWidth);
   authorize.PutInteger("window_height", kWindowHeight);
   authorize.PutBool("iswindowresizable", true);

@@ -77,6 +77,25 @@ TEST_F(BoxAccountTest, AMissingOrSpentRefreshTokenMeansSigningInAgain) {
   EXPECT_THAT(refreshes[0].body, HasSubstr("client_id=sandbox0box0legacy"));
 }
 
+TEST_F(BoxAccountTest, ARefreshReplyWithoutAnAccessTokenChangesNothing) {
+  AddAccount();
+  std::string token = "held";
+  host::Cabinet tokens;
+  host::Attempt([&] {
+    tokens = host::MakeCabinet();
+    tokens.PutText(kRefreshTokenKey, "r");
+    tokens.PutText(kExpiresAtKey, "100");
+  });
+  services_.Inject(standin::Requests("POST", "/oauth2/token"),
+                   standin::fault::Canned(200, R"({"refresh_token":"new","expires_in":3600})"));
+  EXPECT_EQ(box().RefreshAccessToken(token, tokens), StorageResult::Failure);
+  EXPECT_EQ(token, "held");
+  host::Attempt([&] {
+    EXPECT_EQ(tokens.GetText(kRefreshTokenKey), "r");
+    EXPECT_EQ(tokens.GetText(kExpiresAtKey), "100");
+  });
+}
+
 TEST_F(BoxAccountTest, NamesTheUserOnTheSignInPage) {
   AddAccount();
   const auto login_of = [&](standin::Cabinet request) {

@@ -139,9 +139,12 @@ TEST_F(BoxUploadTest, AFileOverTheAccountsLimitIsNotSent) {
   auth()->tokens().PutInt64(kMaxUploadSizeKey, 4);
   EXPECT_EQ(Upload(Existing(), "12345"), StorageResult::TooLarge);
   EXPECT_EQ(Upload(Existing(), "1234"), StorageResult::Success);
+  // A user-info reply without a limit leaves 0, which must not forbid every upload.
+  auth()->tokens().PutInt64(kMaxUploadSizeKey, 0);
+  EXPECT_EQ(Upload(Existing(), "12345"), StorageResult::Success);
   auth()->tokens().Remove(kMaxUploadSizeKey);
   EXPECT_EQ(Upload(Existing(), "1"), StorageResult::Failure);
-  EXPECT_EQ(Uploads().size(), 1u);
+  EXPECT_EQ(Uploads().size(), 2u);
 }
 
 TEST_F(BoxUploadTest, ABodyThatCannotBeBuiltInFullIsNotSent) {

@@ -48,24 +48,41 @@ TEST_F(SignInTest, TheHostsWindowSignsInWithPkce) {
                      {"authorizeURL", std::string("https://login.cirrolink.test/authorize")},
                      {"accesstokenURL", std::string("https://login.cirrolink.test/token")},
                      {"redirect_uri", std::string("velmora2021.oauth2://testlogin/")}}));
-  EXPECT_EQ(call.authorize, (Cabinet{{"scope", std::string("files offline")},
-                                     {"response_type", std::string("code")},
-                                     {"state", std::string("velmora")},
-                                     {"window_width", 650},
-                                     {"window_height", 750},
-                                     {"iswindowresizable", true},
-                                     {"removeSessionOnClose", true},
-                                     {"showCancelButtonIfIdle", true},
-                                     {"isConnectorSignIn", true},
-                                     {"isPKCEWorkflow", true},
-                                     {"code_challenge", std::string()},
-                                     {"code_challenge_method", std::string("S256")},
-                                     {"access_type", std::string("offline")}}));
+  Cabinet authorize = call.authorize;
+  authorize.Remove("state");
+  EXPECT_EQ(authorize, (Cabinet{{"scope", std::string("files offline")},
+                                {"response_type", std::string("code")},
+                                {"window_width", 650},
+                                {"window_height", 750},
+                                {"iswindowresizable", true},
+                                {"removeSessionOnClose", true},
+                                {"showCancelButtonIfIdle", true},
+                                {"isConnectorSignIn", true},
+                                {"isPKCEWorkflow", true},
+                                {"code_challenge", std::string()},
+                                {"code_challenge_method", std::string("S256")},
+                                {"access_type", std::string("offline")}}));
   EXPECT_EQ(call.token, (Cabinet{{"isPKCEWorkflow", true},
                                  {"code_verifier", std::string()},
                                  {"grant_type", std::string("authorization_code")}}));
   EXPECT_THAT(Authentications(),
               ElementsAre(AnalyticsEvent{"Connector.TestDrive", "Authentication", "Success"}));
+}
+
+TEST_F(SignInTest, EachSignInInTheHostsWindowHasAStateOfItsOwn) {
+  ASSERT_TRUE(AddAccount());
+  ASSERT_TRUE(AddAccount());
+  ASSERT_EQ(host().web().sign_ins().size(), 2u);
+  const auto first = host().web().sign_ins()[0].authorize.Get<std::string>("state");
+  const auto second = host().web().sign_ins()[1].authorize.Get<std::string>("state");
+  ASSERT_TRUE(first && second);
+  EXPECT_THAT(*first, testing::MatchesRegex("[0-9a-f]{32}"));
+  EXPECT_NE(*first, *second);
+
+  // The relay of the browser workflow is given the application's name.
+  UseBrowserWorkflow();
+  AddAccount();
+  EXPECT_EQ(host().web().sign_ins().back().authorize.Get<std::string>("state"), "velmora");
 }
 
 TEST_F(SignInTest, TheBrowserWorkflowGoesThroughTheRelayWithoutPkce) {
