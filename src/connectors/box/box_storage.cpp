@@ -1,7 +1,7 @@
 #include "connectors/box/box_storage.h"
 
 #include <algorithm>
-#include <ranges>
+#include <vector>
 
 #include "connectors/box/box_asset_metadata.h"
 #include "connectors/box/box_constants.h"
@@ -41,8 +41,10 @@ std::string BoxStorageImpl::GetWebUrl(const AssetMetadataPtr& metadata) const {
   std::string url = kBoxWebSite.Url();
   const auto* item = dynamic_cast<const BoxAssetMetadata*>(metadata.get());
   if (!item) return url;
-  for (const BoxMiniItem& folder : item->item().path_collection | std::views::drop(1)) {
-    url.append("/").append(PercentEncodeName(folder.name));
+  // The path starts with the root folder, which the web address leaves out.
+  const std::vector<BoxMiniItem>& path = item->item().path_collection;
+  for (std::size_t i = 1; i < path.size(); ++i) {
+    url.append("/").append(PercentEncodeName(path[i].name));
   }
   return url;
 }

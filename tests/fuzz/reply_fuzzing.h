@@ -1,0 +1,50 @@
+// What the reply fuzzers share: a host of the least kind, a reply read from the fuzz input, and
+// the checks that every parse routine must pass.
+
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "web/http_status.h"
+#include "web/send_request.h"
+#include "web/web_response.h"
+
+namespace cirrolink::fuzz {
+
+// Gives the module the host's exception frames and read streams, which is all that a parse
+// routine asks of the host.
+void InstallReplyHost();
+
+// The input is "STATUS\nBODY", as the seeds are written. One that does not start with a status
+// line is all body, with the status 200.
+struct ReplyText {
+  http::Status status = http::kOk;
+  std::string_view body;
+};
+ReplyText ReadReplyText(const std::uint8_t* data, std::size_t size);
+
+// Runs a parse routine on the reply, and answers the status of the response that it made.
+// Nothing when it made none.
+using ParseStatus = std::function<std::optional<http::Status>(const HttpReply& reply)>;
+
+// Parses the whole reply, which may give anything but harm. Then, as a cut-off reply never reads
+// as success: a parse that reads up to a break in the body makes no response, and one that reads
+// a successful reply whose JSON object was cut short makes no successful response.
+void CheckParse(const ParseStatus& parse, const ReplyText& reply);
+
+template <class T>
+void CheckParse(ParseRoutine<T> parse, const ReplyText& reply) {
+  CheckParse(
+      [parse](const HttpReply& http_reply) -> std::optional<http::Status> {
+        const WebResponsePtr<T> response = parse(http_reply);
+        if (!response) return std::nullopt;
+        return response->status;
+      },
+      reply);
+}
+
+}  // namespace cirrolink::fuzz
