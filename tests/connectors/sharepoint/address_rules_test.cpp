@@ -38,6 +38,10 @@ TEST(SharePointAddressTest, SplitsAddressesAsBrowsersShowThem) {
            "?id=%2Fsites%2FTeam%2FShared%20Documents%2FF1%2Fa.pdf"
            "&parent=%2Fsites%2FTeam%2FShared%20Documents%2FF1",
        kSite, "/sites/Team", "/sites/Team/Shared Documents", "F1"},
+      {kTeam + kView +
+           "?id=%2Fsites%2FTeam%2FShared%20Documents%2Fa.pdf"
+           "&parent=%2Fsites%2FTeam%2FShared%20Documents",
+       kSite, "/sites/Team", "/sites/Team/Shared Documents", ""},
       {kTeam + kView + "?viewid=%2Fsites%2FTeam%2FShared%20Documents%2FF1", kSite, "/sites/Team",
        "/sites/Team/Shared Documents", ""},
       {kTeam + "/Shared%20Documents/My%2520Folder/", kSite, "/sites/Team",
