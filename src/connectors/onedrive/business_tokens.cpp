@@ -83,9 +83,12 @@ StorageResult OneDriveBusinessStorageImpl::RefreshAccessToken(std::string& acces
     if (!reply) {
       if (report) report->PutNull("Token Response is null");
     } else if (reply->status == http::kOk) {
-      if (!reply->payload.access_token.empty()) access_token = reply->payload.access_token;
-      PutTokenInfo(tokens, reply->payload);
-      result = StorageResult::Success;
+      // Without a new token the account would keep the one about to expire, under a new expiry.
+      if (!reply->payload.access_token.empty()) {
+        access_token = reply->payload.access_token;
+        PutTokenInfo(tokens, reply->payload);
+        result = StorageResult::Success;
+      }
     } else if (reply->status == http::kBadRequest) {
       result = StorageResult::Unauthorized;
     } else {
@@ -115,13 +118,15 @@ StorageResult OneDriveBusinessStorageImpl::GetTokenForResource(const AuthInfoPtr
     if (!reply) return StorageResult::Failure;
     if (reply->status == http::kBadRequest) return StorageResult::Unauthorized;
     if (reply->status != http::kOk) return MapOneDriveStatus(auth, reply->status);
+    // The token held is for another resource: the account must not take it for this one.
+    if (reply->payload.access_token.empty()) return StorageResult::Failure;
 
     TokenInfo info = reply->payload;
     if (info.resource.empty()) info.resource = resource;
     // The request may have cleared the tokens of an account that was signed out meanwhile.
     const host::CabinetView tokens = auth->tokens();
     if (!tokens) return StorageResult::Failure;
-    if (!info.access_token.empty()) auth->SetAccessToken(info.access_token);
+    auth->SetAccessToken(info.access_token);
     PutTokenInfo(tokens, info);
     StoreIfAccountsOwn(auth);
     return StorageResult::Success;

@@ -100,6 +100,20 @@ TEST_F(BusinessTest, SwitchesTheTokenBetweenResources) {
   Tree().Put("a.pdf", "");
   EXPECT_EQ(Account(id).Root()->ListNames()->size(), 1u);
   EXPECT_EQ(refresh(""), StorageResult::BadRequest);
+
+  // A reply without a token changes nothing, by either way of asking.
+  const std::string held = Auth(id)->GetAccessToken(/*allow_refresh=*/false).value;
+  services_.Inject(
+      standin::Requests("POST", "/common/oauth2/token"),
+      standin::fault::Canned(200, R"({"resource":"https://graph","expires_in":3600})"));
+  EXPECT_EQ(refresh(GraphRootUrl()), StorageResult::Failure);
+  std::string token = held;
+  EXPECT_EQ(host::Protected(StorageResult::Cancelled,
+                            [&] { return Business().RefreshAccessToken(token, auth->tokens()); }),
+            StorageResult::Failure);
+  EXPECT_EQ(token, held);
+  EXPECT_EQ(Token(id, "resource"), kMySiteResource);
+  EXPECT_EQ(Auth(id)->GetAccessToken(/*allow_refresh=*/false).value, held);
 }
 
 TEST_F(BusinessTest, RenewsForTheResourceOrTheScopesThatTheAccountLastUsed) {
