@@ -3,6 +3,7 @@
 #pragma once
 
 #include "velmora/connector.h"
+#include "velmora/documents.h"
 #include "velmora/http.h"
 #include "velmora/types.h"
 
@@ -56,6 +57,13 @@ struct VelmViewUserInterfaceTable {
 
   // How much larger than designed the interface is drawn: 1.5 is 150 %.
   double (*GetUIScale)(std::int32_t reserved);
+
+  // Which menu is the File menu: kMenuLayoutFirstIsFile, or anything else for the one so named.
+  std::int32_t (*GetMenuLayoutKind)();
+  // Null when the menu has no item of that name; what is found must be released.
+  HostMenuItem (*FindMenuItemByName)(HostMenu menu, const char* name);
+  // The document in front, or null.
+  ViewDocument (*GetActiveViewDoc)();
 };
 
 }  // namespace velmora
