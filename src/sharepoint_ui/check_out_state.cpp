@@ -30,7 +30,10 @@ CheckOutState GetCheckOutState(SharePointPersonalAssetMetadata& metadata, const 
 
 std::string GetAccountServerName(const AuthInfoPtr& auth) {
   const StorageAccount* account = auth ? GetAccountManager().FindAccountByAuthInfo(auth) : nullptr;
-  const std::string_view url = account ? std::string_view(account->site_url) : "";
+  return ServerNameOf(account ? std::string_view(account->site_url) : "");
+}
+
+std::string ServerNameOf(std::string_view url) {
   const std::size_t scheme = url.find("://");
   if (url.size() < 3 || scheme == std::string_view::npos) return {};
   const std::string_view rest = url.substr(scheme + 3);

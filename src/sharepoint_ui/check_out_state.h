@@ -25,6 +25,8 @@ CheckOutState GetCheckOutState(SharePointPersonalAssetMetadata& metadata, const 
 
 // The host part of the account's site address, or "".
 std::string GetAccountServerName(const AuthInfoPtr& auth);
+// The host part of an address: what stands between "://" and the next "/".
+std::string ServerNameOf(std::string_view url);
 
 // The items whose check-out was discarded, by item id: the next open of such an item shows no
 // prompt, and its close offers nothing.

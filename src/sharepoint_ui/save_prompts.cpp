@@ -51,9 +51,13 @@ StorageResult PromptCheckOutBeforeSave(const AuthInfoPtr& auth, const TPPathData
   TPStorageBase* connector = FindStorage(path.connectorKey);
   if (is_new || !connector) return StorageResult::Success;
 
+  // A state that cannot be read says nothing of a check-out: the upload then finds out what the
+  // service allows, and fails as it would have.
   PublicationState state;
-  connector->GetPublicationState(auth, path.uri, state);
-  if (!state.checkedOutByUserId.empty()) return StorageResult::Success;
+  if (connector->GetPublicationState(auth, path.uri, state) != StorageResult::Success ||
+      !state.checkedOutByUserId.empty()) {
+    return StorageResult::Success;
+  }
 
   const AlertAnswer answer =
       ShowButtonAlert(AlertIcon::kQuestion, AlertButtons::kOkCancel,

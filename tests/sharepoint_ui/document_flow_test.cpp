@@ -116,6 +116,40 @@ TEST_F(DocumentFlowTest, AnotherUsersCheckOutOffersALocalCopy) {
   EXPECT_TRUE(host().workspace().IsEnabled("Cirrolink:SPCheckOut"));
 }
 
+TEST_F(DocumentFlowTest, ACheckOutThatFailsMayStillOpenALocalCopy) {
+  for (const std::uint32_t answer : {kSecond, kFirst}) {
+    alerts().on_alert = [&](const standin::Alert& alert) -> std::uint32_t {
+      if (alert.message.starts_with("You are about to open")) {
+        contracts_.CheckOut("Lease.pdf", kColleague);  // Just before the user's own.
+        return kFirst;
+      }
+      // The connector tells why; then the user may open a local copy.
+      return alert.message.starts_with(" Cannot check out the document due to") ? answer : kOk;
+    };
+    const auto opened = account_->Open("/Lease.pdf");
+    EXPECT_EQ(opened.error(),
+              answer == kFirst ? velmora::kNoError : velmora::kFileErrorOpenAbandoned);
+    EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), kColleague.id);
+    contracts_.CheckIn("Lease.pdf");
+    EXPECT_THAT(alerts().Messages(), Contains(testing::StartsWith(" Cannot check out")));
+  }
+  EXPECT_TRUE(std::ranges::any_of(host().journal().analytics, [](const auto& event) {
+    return event.value.starts_with("checkeout_fail:");
+  }));
+}
+
+TEST_F(DocumentFlowTest, NothingIsSavedOutsideEveryLibrary) {
+  const auto site = host().accounts().Add(
+      "sharepoint",
+      standin::Cabinet{
+          {"sharepointSite", standin::Text{std::string(standin::microsoft::kTeamSiteUrl)}}});
+  ASSERT_TRUE(site);
+  const standin::RemoteAccount account(host(), "sharepoint", *site);
+  EXPECT_EQ(account.Write("/Loose.pdf", "content"), velmora::kErrorInvalidSaveLocation);
+  EXPECT_EQ(alerts().shown.back().message,
+            "You cannot save to this location. Please choose another folder or document library.");
+}
+
 TEST_F(DocumentFlowTest, ADocumentCheckedOutToTheUserOpensAtOnce) {
   contracts_.CheckOut("Lease.pdf", kWorkUser);
   Show();
