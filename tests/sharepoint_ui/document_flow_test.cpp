@@ -348,6 +348,32 @@ TEST_F(DocumentFlowTest, ASaveInsistsOnTheRequiredPropertiesAndSendsEachAsEdited
   EXPECT_EQ(contracts_.tree().Read("Lease.pdf"), "second");
 }
 
+TEST_F(DocumentFlowTest, ANewDocumentIsSavedWithThePropertiesGivenForIt) {
+  for (const bool metadata_cache : {false, true}) {
+    host().settings().metadata_cache = metadata_cache;
+    const std::string name = metadata_cache ? "/Cached.pdf" : "/Uncached.pdf";
+    standin::Dialogs& dialogs = host().dialogs();
+    Then([&](standin::Dialog& list) {
+      EXPECT_TRUE(list.Shows("msva"));
+      EXPECT_FALSE(list.Shows("mprp"));
+      EditProperty(
+          list, "Counterparty", [](auto& editor) { editor.Type("edt1", "Globex"); }, dialogs);
+      list.Press(kItemOk);
+    });
+    Then([&](standin::Dialog& list) {
+      EXPECT_TRUE(list.Shows("mprp"));
+      EditProperty(
+          list, "Status", [](auto& editor) { editor.Choose("pop1", "Final"); }, dialogs);
+      list.Press(kItemOk);
+    });
+    ASSERT_EQ(account_->Write(name, "new"), velmora::kNoError) << metadata_cache;
+    EXPECT_THAT(dialogs.scripts, IsEmpty());
+    const auto& fields = contracts_.FieldsOf(name.substr(1));
+    EXPECT_EQ(fields.at("Counterparty"), R"("Globex")") << metadata_cache;
+    EXPECT_EQ(fields.at("Status"), R"("Final")") << metadata_cache;
+  }
+}
+
 TEST_F(DocumentFlowTest, CancellingTheRequiredPropertiesCancelsTheSave) {
   contracts_.FieldsOf("Lease.pdf").clear();
   contracts_.CheckOut("Lease.pdf", kWorkUser);
