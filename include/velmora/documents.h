@@ -10,6 +10,7 @@ using ViewDocument = struct OpaqueViewDocument*;    // A document as a window sh
 using ModelDocument = struct OpaqueModelDocument*;  // What a view document shows.
 using HostMenu = struct OpaqueMenu*;
 using HostMenuItem = struct OpaqueMenuItem*;
+using HostWindow = struct OpaqueWindow*;  // A window of the host, around a dialog.
 
 // A menu item asks its enable procedure whether it may be picked, and runs its execute procedure
 // when it is. Both get the data that came with them.

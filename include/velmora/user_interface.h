@@ -64,6 +64,19 @@ struct VelmViewUserInterfaceTable {
   HostMenuItem (*FindMenuItemByName)(HostMenu menu, const char* name);
   // The document in front, or null.
   ViewDocument (*GetActiveViewDoc)();
+
+  // What a dialog of a module needs of the host before it is made.
+  Bool16 (*IsDialogContextReady)();
+  void (*GetDialogContext)();
+  void (*InitDialogContext)();
+  // A host that runs in a sandbox makes its dialogs in steps (UITCORE.CreateDialogFromResource).
+  Bool16 (*IsSandboxed)();
+  Bool16 (*IsSandboxModalReparenting)();
+  // The host's window around a dialog of a module: made with VelmView.CreateDialogWindow, and for
+  // a modal one attached to its parent until the dialog goes.
+  void (*ConfigureDialogWindow)(HostWindow window, std::int32_t reserved);
+  void (*AttachModalWindow)(HostWindow window, void* modal_parent);
+  void (*DetachModalWindow)(void* modal_parent);
 };
 
 }  // namespace velmora

@@ -149,6 +149,11 @@ struct VelmViewTable {
   void (*SetViewDocFlag)(ViewDocument view, std::int32_t flag);
   // Closes the document at `path` and opens it again from there.
   void (*RevertDocument)(HostPath path, HostFileSystem file_system, std::int32_t reserved);
+
+  // The host's window around a dialog's own window; null when it cannot be made.
+  HostWindow (*CreateDialogWindow)(std::int32_t style_class, std::uint32_t window_style,
+                                   std::int32_t reserved, ExtensionId owner, void* dialog_window);
+  void (*DestroyWindow)(HostWindow window);
 };
 
 }  // namespace velmora

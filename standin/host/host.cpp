@@ -62,6 +62,8 @@ std::vector<std::string> Host::Problems() const {
       {"test objects", harness_.live_clients()},
       {"frames", runtime_.frames.depth()},
       {"menu references", workspace_.live_menu_references()},
+      {"dialog windows", dialogs_.live_windows()},
+      {"attached modal windows", dialogs_.attached_windows()},
   };
   std::vector<std::string> problems = runtime_.misuses;
   for (const auto& [kind, count] : counts) {
