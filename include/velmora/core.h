@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "velmora/documents.h"
 #include "velmora/types.h"
 
 namespace velmora {
@@ -33,6 +34,8 @@ struct CoreToolTable {
   // Makes an open local file reachable under `path` instead of its own path. Raises on failure.
   // The caller keeps both handles.
   void (*PassPathName)(HostFile file, HostPath path);
+  // Replaces the flags of a document, as PDModel.GetDocumentFlags reads them.
+  void (*SetDocumentFlags)(ModelDocument document, std::uint32_t flags);
 };
 
 }  // namespace velmora

@@ -85,6 +85,14 @@ struct UITCORETable {
                                        std::int32_t resource_id, std::int32_t options,
                                        DialogInitProc init, void* user_data, std::int32_t style,
                                        NativeWindow parent, void* reserved);
+  // The same in three steps, for a host that runs in a sandbox: the dialog is made and given to
+  // `init` (null when it cannot be made), runs until an item closes it, and is destroyed.
+  HostDialog (*CreateDialogFromResource)(ModuleHandle context, const char* name,
+                                         std::int32_t resource_id, std::int32_t options,
+                                         DialogInitProc init, void* user_data, std::int32_t style,
+                                         NativeWindow parent);
+  ItemId (*RunDialogLoop)(HostDialog dialog);
+  void (*DestroyDialog)(HostDialog dialog);
   void* (*GetDialogUserData)(HostDialog dialog);
   void (*SetDialogUserData)(HostDialog dialog, void* user_data);
   // Null procedures remove them. The destroy procedure runs once the dialog has closed.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "velmora/connector.h"
+#include "velmora/documents.h"
 #include "velmora/http.h"
 #include "velmora/types.h"
 
@@ -56,6 +57,26 @@ struct VelmViewUserInterfaceTable {
 
   // How much larger than designed the interface is drawn: 1.5 is 150 %.
   double (*GetUIScale)(std::int32_t reserved);
+
+  // Which menu is the File menu: kMenuLayoutFirstIsFile, or anything else for the one so named.
+  std::int32_t (*GetMenuLayoutKind)();
+  // Null when the menu has no item of that name; what is found must be released.
+  HostMenuItem (*FindMenuItemByName)(HostMenu menu, const char* name);
+  // The document in front, or null.
+  ViewDocument (*GetActiveViewDoc)();
+
+  // What a dialog of a module needs of the host before it is made.
+  Bool16 (*IsDialogContextReady)();
+  void (*GetDialogContext)();
+  void (*InitDialogContext)();
+  // A host that runs in a sandbox makes its dialogs in steps (UITCORE.CreateDialogFromResource).
+  Bool16 (*IsSandboxed)();
+  Bool16 (*IsSandboxModalReparenting)();
+  // The host's window around a dialog of a module: made with VelmView.CreateDialogWindow, and for
+  // a modal one attached to its parent until the dialog goes.
+  void (*ConfigureDialogWindow)(HostWindow window, std::int32_t reserved);
+  void (*AttachModalWindow)(HostWindow window, void* modal_parent);
+  void (*DetachModalWindow)(void* modal_parent);
 };
 
 }  // namespace velmora

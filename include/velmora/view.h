@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "velmora/documents.h"
 #include "velmora/types.h"
 
 namespace velmora {
@@ -124,6 +125,35 @@ struct VelmViewTable {
   HostIcon (*CreateIconBundle)(Bool16 is_bundle, const HostIconBundleEntry* entries,
                                std::uint32_t count);
   void (*DestroyIcon)(HostIcon icon);
+
+  // Menus. What is found or gotten must be released.
+  HostMenu (*GetMenubar)();
+  HostMenu (*GetMenuByIndex)(HostMenu menubar, std::int32_t index);  // Null when out of range.
+  HostMenu (*FindMenuByName)(HostMenu menubar, const char* name);    // Null when none.
+  HostMenu (*GetSubmenu)(HostMenuItem item);                         // Null when none.
+  void (*SetMenuItemEnableProc)(HostMenuItem item, MenuEnableProc procedure, void* data);
+  void (*SetMenuItemExecuteProc)(HostMenuItem item, MenuExecuteProc procedure, void* data);
+  void (*ReleaseMenuItem)(HostMenuItem item);
+  void (*ReleaseMenu)(HostMenu menu);
+
+  // `callback` comes from Core.MakeCallback. Unregistering what is not registered does nothing.
+  void (*RegisterNotification)(std::int32_t notification, ExtensionId owner, Routine callback,
+                               void* data);
+  void (*UnregisterNotification)(std::int32_t notification, ExtensionId owner, Routine callback,
+                                 void* data);
+
+  // Documents.
+  ModelDocument (*GetModelDoc)(ViewDocument view);
+  // Saves it as the user's "Save" would. Raises when the save fails.
+  void (*SaveViewDocument)(ViewDocument view);
+  void (*SetViewDocFlag)(ViewDocument view, std::int32_t flag);
+  // Closes the document at `path` and opens it again from there.
+  void (*RevertDocument)(HostPath path, HostFileSystem file_system, std::int32_t reserved);
+
+  // The host's window around a dialog's own window; null when it cannot be made.
+  HostWindow (*CreateDialogWindow)(std::int32_t style_class, std::uint32_t window_style,
+                                   std::int32_t reserved, ExtensionId owner, void* dialog_window);
+  void (*DestroyWindow)(HostWindow window);
 };
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #include "velmora/automation.h"
 #include "velmora/core.h"
 #include "velmora/dialogs.h"
+#include "velmora/documents.h"
 #include "velmora/extra.h"
 #include "velmora/inet.h"
 #include "velmora/support.h"
@@ -54,6 +55,7 @@ inline const auto& CoreTool() { return *As<velmora::CoreToolTable>(imported_tabl
 inline const auto& VelmSupport() { return *As<velmora::VelmSupportTable>(imported_tables.support); }
 inline const auto& QBExtra() { return *As<velmora::QBExtraTable>(imported_tables.extra); }
 inline const auto& VelmView() { return *As<velmora::VelmViewTable>(imported_tables.view); }
+inline const auto& PDModel() { return *As<velmora::PDModelTable>(imported_tables.pd_model); }
 inline const auto& VelmViewUserInterface() {
   return *As<velmora::VelmViewUserInterfaceTable>(imported_tables.user_interface);
 }

@@ -40,7 +40,9 @@ void Host::Load(velmora::PlugInMainProc entry) {
 }
 
 void Host::Unload() {
+  workspace_.views.clear();
   extension_.reset();
+  workspace_.ForgetModule();
   connectors_.ForgetModule();
   file_systems_.ForgetModule();
   harness_.ForgetModule();
@@ -59,6 +61,9 @@ std::vector<std::string> Host::Problems() const {
       {"icons", icons_.live()},
       {"test objects", harness_.live_clients()},
       {"frames", runtime_.frames.depth()},
+      {"menu references", workspace_.live_menu_references()},
+      {"dialog windows", dialogs_.live_windows()},
+      {"attached modal windows", dialogs_.attached_windows()},
   };
   std::vector<std::string> problems = runtime_.misuses;
   for (const auto& [kind, count] : counts) {

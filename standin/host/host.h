@@ -19,6 +19,7 @@
 #include "standin/host/application/progress.h"
 #include "standin/host/application/resources.h"
 #include "standin/host/application/settings.h"
+#include "standin/host/application/workspace.h"
 #include "standin/host/dialogs/dialogs.h"
 #include "standin/host/files/file_systems.h"
 #include "standin/host/files/files.h"
@@ -80,6 +81,7 @@ class Host {
   Accounts& accounts() { return accounts_; }
   Web& web() { return web_; }
   Dialogs& dialogs() { return dialogs_; }
+  Workspace& workspace() { return workspace_; }
 
  private:
   // Comes first, so that a second host is refused before it has taken over any slot.
@@ -110,6 +112,7 @@ class Host {
   Accounts accounts_{runtime_, texts_, cabinets_, connectors_, profile_};
   Web web_{runtime_, cabinets_, streams_, settings_};
   Dialogs dialogs_{runtime_, resources_};
+  Workspace workspace_{runtime_};
 
   std::optional<Extension> extension_;
 };

@@ -10,6 +10,14 @@ class SharePointScenarios : public ServicesConnector {
   explicit SharePointScenarios(const std::filesystem::path& folder)
       : ServicesConnector(folder, "sharepoint") {}
 
+  // The user checks each document out as it opens, confirms its properties, and checks it in
+  // when it closes.
+  void Start(standin::Host& host) override {
+    host.alerts().on_alert = [](const standin::Alert&) { return 1u; };
+    host.dialogs().on_dialog = [](standin::Dialog& dialog) { dialog.Press(velmora::kItemOk); };
+    ServicesConnector::Start(host);
+  }
+
  protected:
   standin::Cabinet SignInParameters() const override {
     const std::string library = std::string(standin::microsoft::kTeamSiteUrl) +

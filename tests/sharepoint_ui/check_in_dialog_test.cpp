@@ -50,6 +50,34 @@ TEST_F(CheckInDialogTest, CancelHandsOverNothingOfWhatWasTyped) {
   EXPECT_FALSE(keep);
 }
 
+TEST_F(CheckInDialogTest, AModalDialogHasAHostWindowWhileItRuns) {
+  Then([&](standin::Dialog& dialog) {
+    EXPECT_EQ(host().dialogs().live_windows(), 1u);
+    EXPECT_EQ(host().dialogs().attached_windows(), 1u);
+    dialog.Press(kItemOk);
+  });
+  std::string comment;
+  bool keep = false;
+  Run([&] { RunCheckInDialog(comment, keep); });
+  EXPECT_EQ(host().dialogs().windows_made, 1u);
+}
+
+TEST_F(CheckInDialogTest, InASandboxTheDialogIsMadeInSteps) {
+  ReplaceHost();
+  host().dialogs().sandboxed = true;
+  host().dialogs().context_ready = false;
+  Start();
+  Then([](standin::Dialog& dialog) {
+    dialog.Type("edtc", "From the sandbox");
+    dialog.Press(kItemOk);
+  });
+  std::string comment;
+  bool keep = false;
+  Run([&] { EXPECT_EQ(RunCheckInDialog(comment, keep), kItemOk); });
+  EXPECT_EQ(comment, "From the sandbox");
+  EXPECT_EQ(host().dialogs().context_preparations, 1);
+}
+
 TEST_F(CheckInDialogTest, WithoutADialogManagerNothingIsShown) {
   ReplaceHost();
   host().core().Withhold("UITCORE");

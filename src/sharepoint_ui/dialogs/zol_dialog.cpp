@@ -17,6 +17,19 @@ constexpr char kAppWindowClass[] = "OrmaluVelmora";
 
 const velmora::UITCORETable& Manager() { return *host::UITCORE(); }
 
+// The host makes its dialog context once, before the first dialog of a module.
+void DialogHostPrepare() {
+  const auto& ui = host::VelmViewUserInterface();
+  if (ui.IsDialogContextReady()) return;
+  ui.GetDialogContext();
+  ui.InitDialogContext();
+}
+
+bool IsSandboxedHost() {
+  const auto& ui = host::VelmViewUserInterface();
+  return ui.IsSandboxed() && ui.IsSandboxModalReparenting();
+}
+
 }  // namespace
 
 // The manager's way back into the objects. None lets an error reach the manager.
@@ -136,6 +149,7 @@ BaseZOLDialog::~BaseZOLDialog() {
 }
 
 velmora::ErrorCode BaseZOLDialog::Init() {
+  DialogHostPrepare();
   Manager().SetDialogNotifyProc(dialog_, &DialogProcedures::Notify);
   Manager().SetDialogDestroyProc(dialog_, &DialogProcedures::Destroy);
   if (analytics_ && IsDialogAnalyticsEnabled()) {
@@ -197,6 +211,16 @@ velmora::ErrorCode CVelmZOLDialog::Init() {
   if (result != velmora::kNoError) return result;
 
   style_class_ = GetStyleClass();
+  host_window_ = host::VelmView().CreateDialogWindow(
+      style_class_, HostWindowStyle(Manager().GetDialogStyle(host_dialog())), 0,
+      host::ExtensionId(), Manager().GetDialogWindow(host_dialog()));
+  if (host_window_) {
+    host::VelmViewUserInterface().ConfigureDialogWindow(host_window_, 0);
+    if (style_class_ == 3) {
+      host::VelmViewUserInterface().AttachModalWindow(host_window_, modal_parent_);
+      modal_attached_ = true;
+    }
+  }
   if (const velmora::HostDialogItem ok = Item(velmora::kItemOk)) {
     ok_item_ = std::make_unique<CVelmZOLDialogOKButtonItem>(ok, this);
   }
@@ -226,7 +250,17 @@ void CVelmZOLDialog::Notify(velmora::HostNotifier notifier) {
 
 void CVelmZOLDialog::Destroy() {
   Cleanup();
+  ReleaseHostWindow();
   ok_item_.reset();
+}
+
+void CVelmZOLDialog::ReleaseHostWindow() {
+  host::Attempt([&] {
+    if (modal_attached_) host::VelmViewUserInterface().DetachModalWindow(modal_parent_);
+    modal_attached_ = false;
+    if (host_window_) host::VelmView().DestroyWindow(host_window_);
+    host_window_ = nullptr;
+  });
 }
 
 int CVelmZOLDialog::GetStyleClass() const {
@@ -253,9 +287,20 @@ velmora::ItemId RunModalDialog(BaseZOLDialog& dialog, std::int32_t style,
   if (!host::UITCORE()) return velmora::kNoDialog;
   dialog.caller_owned_ = true;
   return host::Protected(velmora::kNoDialog, [&] {
-    return Manager().RunModalDialogFromResource(context, name ? name : "", resource_id, options,
-                                                &DialogProcedures::Init, &dialog, style,
-                                                modal_parent, nullptr);
+    DialogHostPrepare();
+    if (!IsSandboxedHost()) {
+      return Manager().RunModalDialogFromResource(context, name ? name : "", resource_id, options,
+                                                  &DialogProcedures::Init, &dialog, style,
+                                                  modal_parent, nullptr);
+    }
+    // In a sandbox the host reparents the dialog itself, so it gets no parent of ours.
+    const velmora::HostDialog made =
+        Manager().CreateDialogFromResource(context, name ? name : "", resource_id, options,
+                                           &DialogProcedures::Init, &dialog, style, nullptr);
+    if (!made) return velmora::kNoDialog;
+    const velmora::ItemId closed_by = Manager().RunDialogLoop(made);
+    Manager().DestroyDialog(made);
+    return closed_by;
   });
 }
 

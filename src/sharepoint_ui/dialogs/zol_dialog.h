@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "velmora/dialogs.h"
+#include "velmora/documents.h"
 
 namespace cirrolink {
 
@@ -117,7 +118,11 @@ class CVelmZOLDialog : public BaseZOLDialog {
   void UpdateLayout() const;
 
  private:
+  void ReleaseHostWindow();
+
   void* modal_parent_;
+  velmora::HostWindow host_window_ = nullptr;
+  bool modal_attached_ = false;
   void* focus_window_;
   int style_class_ = 0;
   std::unique_ptr<CVelmZOLDialogOKButtonItem> ok_item_;

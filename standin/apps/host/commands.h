@@ -10,5 +10,6 @@ namespace standin {
 void AddAccountCommands(CLI::App& app, Program& program);
 void AddFileCommands(CLI::App& app, Program& program);
 void AddInfoCommand(CLI::App& app, Program& program);
+void AddMenuCommand(CLI::App& app, Program& program);
 
 }  // namespace standin

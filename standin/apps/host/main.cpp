@@ -18,6 +18,7 @@ int Run(int argc, char** argv) {
   standin::AddInfoCommand(app, program);
   standin::AddAccountCommands(app, program);
   standin::AddFileCommands(app, program);
+  standin::AddMenuCommand(app, program);
 
   try {
     app.parse(argc, argv);

@@ -71,6 +71,7 @@ void Program::Configure(Host& host) {
     host.web().UseSandbox(MakeCurlTransport({SandboxRoute::FromFolder(sandbox_)}));
   }
   host.alerts().on_alert = [this](const Alert& alert) { return terminal_.Ask(alert); };
+  host.dialogs().on_dialog = [this](Dialog& dialog) { terminal_.RunDialog(dialog); };
   host.progress().on_change = [this](const ProgressState& state) { terminal_.Show(state); };
 }
 

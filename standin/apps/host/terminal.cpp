@@ -22,10 +22,14 @@ std::uint32_t CancelButtonOf(const Alert& alert) {
   }
 }
 
-// In a button's text "&&" stands for "&".
-std::string Label(std::string text) {
-  if (const std::size_t at = text.find("&&"); at != std::string::npos) text.erase(at, 1);
-  return text;
+// In a label "&&" stands for "&", and a lone "&" marks the letter after it as the shortcut.
+std::string Label(const std::string& text) {
+  std::string label;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && ++i == text.size()) break;
+    label += text[i];
+  }
+  return label;
 }
 
 std::uint32_t Prompt(const Alert& alert) {
@@ -88,6 +92,101 @@ void Terminal::Draw(const std::string& bar) {
   if (bar == bar_) return;
   bar_ = bar;
   std::cerr << "\r\x1b[K" + bar;  // Clears the line first.
+}
+
+}  // namespace standin
+
+namespace standin {
+namespace {
+
+constexpr char kDialogHelp[] =
+    "  type ITEM TEXT | check ITEM | uncheck ITEM | choose ITEM ENTRY | tick ITEM ROW |\n"
+    "  untick ITEM ROW | open ROW (the list's) | ok | cancel\n";
+
+void PrintItem(const Dialog& dialog, const DialogItem& item) {
+  const std::string id = ItemIdText(item.id);
+  if (item.kind == "panel") return;
+  if (item.kind == "button") {
+    std::cerr << "  [" << (item.id == velmora::kItemOk ? "ok" : "cancel") << "]\n";
+  } else if (item.kind == "static") {
+    if (!item.text.empty()) std::cerr << "  " << item.text << '\n';
+  } else if (item.kind == "check") {
+    std::cerr << "  " << id << " [" << (item.checked ? 'x' : ' ') << "] " << Label(item.text)
+              << '\n';
+  } else if (item.kind == "list") {
+    const auto rows = dialog.Rows(item.id);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      std::cerr << "  " << id << ' ' << i << ' ';
+      if (item.check_boxes) {
+        std::cerr << '[' << (item.rows[i].check_state == velmora::kRowChecked ? 'x' : ' ') << "] ";
+      }
+      for (const std::string& cell : rows[i]) std::cerr << cell << " | ";
+      std::cerr << '\n';
+    }
+  } else {
+    std::cerr << "  " << id << ": \"" << item.text << '"';
+    if (!item.entries.empty()) {
+      std::cerr << " of";
+      for (const std::string& entry : item.entries) std::cerr << " \"" << entry << '"';
+    }
+    std::cerr << '\n';
+  }
+}
+
+std::string Word(std::string& rest) {
+  const std::size_t start = rest.find_first_not_of(' ');
+  if (start == std::string::npos) return rest = {};
+  const std::size_t end = rest.find(' ', start);
+  std::string word = rest.substr(start, end - start);
+  rest = end == std::string::npos ? "" : rest.substr(end + 1);
+  return word;
+}
+
+void Carry(Dialog& dialog, std::string line) {
+  const std::string command = Word(line);
+  if (command == "ok" || command == "cancel") {
+    return dialog.Press(command == "ok" ? velmora::kItemOk : velmora::kItemCancel);
+  }
+  if (command == "open") {
+    for (const DialogItem* item : dialog.ShownItems()) {
+      if (item->kind == "list") return dialog.DoubleClickRow(item->id, std::stoul(Word(line)));
+    }
+    throw std::logic_error("there is no list");
+  }
+  const velmora::ItemId item = ParseItemId(Word(line));
+  if (command == "type") {
+    if (!dialog.Type(item, line)) std::cerr << "  (refused)\n";
+  } else if (command == "check" || command == "uncheck") {
+    dialog.Check(item, command == "check");
+  } else if (command == "choose") {
+    dialog.Choose(item, line);
+  } else if (command == "tick" || command == "untick") {
+    dialog.CheckRow(item, std::stoul(Word(line)), command == "tick");
+  } else {
+    throw std::logic_error("no such command");
+  }
+}
+
+}  // namespace
+
+void Terminal::RunDialog(Dialog& dialog) {
+  Draw({});
+  std::cerr << "== " << dialog.title() << " ==\n" << kDialogHelp;
+  while (!dialog.closed()) {
+    for (const DialogItem* item : dialog.ShownItems()) PrintItem(dialog, *item);
+    std::cerr << dialog.title() << "> ";
+    std::string line;
+    if (!std::getline(std::cin, line)) {
+      std::cerr << "(cancelled)\n";
+      return;
+    }
+    if (!isatty(STDIN_FILENO)) std::cerr << line << '\n';
+    try {
+      Carry(dialog, line);
+    } catch (const std::exception& error) {
+      std::cerr << "  " << error.what() << '\n';
+    }
+  }
 }
 
 }  // namespace standin

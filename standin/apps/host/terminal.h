@@ -7,6 +7,7 @@
 
 #include "standin/host/application/alerts.h"
 #include "standin/host/application/progress.h"
+#include "standin/host/dialogs/dialogs.h"
 
 namespace standin {
 
@@ -17,6 +18,9 @@ class Terminal {
   std::uint32_t Ask(const Alert& alert);
   // Shows the address of a sign-in page, and reads back the one that it has led to.
   std::optional<std::string> Browse(const std::string& url);
+  // Shows the dialog as plain text and carries out the user's commands, one a line, until one
+  // closes it. Without a line to read it is cancelled.
+  void RunDialog(Dialog& dialog);
   // A progress bar, when standard error is a terminal.
   void Show(const ProgressState& progress);
 

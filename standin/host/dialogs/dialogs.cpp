@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "standin/host/os.h"
+#include "standin/host/runtime/handles.h"
 #include "standin/host/values/encoding.h"
 
 namespace standin {
@@ -64,6 +65,7 @@ Dialogs::Dialogs(Runtime& runtime, Resources& resources)
   BindItems(runtime);
   BindToolkit(runtime);
   BindLists(runtime);
+  BindWindows(runtime);
   runtime.Bind<&velmora::VelmViewUserInterfaceTable::GetUIScale>(
       Answers{1.0}, [this](std::int32_t) { return ui_scale; });
 }
@@ -75,7 +77,7 @@ void Dialogs::CallModule(const std::function<void()>& body) {
 }
 
 Dialog& Dialogs::DialogOf(HostDialog handle) {
-  for (Dialog* dialog : stack_) {
+  for (const auto& dialog : stack_) {
     if (dialog->handle_ == reinterpret_cast<std::uintptr_t>(handle)) return *dialog;
   }
   runtime_.misuses.push_back("a dialog that is not open was used");
@@ -83,7 +85,7 @@ Dialog& Dialogs::DialogOf(HostDialog handle) {
 }
 
 DialogItem& Dialogs::ItemOf(const void* handle) {
-  for (Dialog* dialog : stack_) {
+  for (const auto& dialog : stack_) {
     for (const auto& item : dialog->items_) {
       if (item->handle == reinterpret_cast<std::uintptr_t>(handle)) return *item;
     }
@@ -101,31 +103,31 @@ DialogItem& Dialogs::ItemOf(const void* handle, const char* kind) {
   return item;
 }
 
-velmora::ItemId Dialogs::RunModal(velmora::ModuleHandle context, const char* name,
-                                  std::int32_t resource_id, velmora::DialogInitProc init,
-                                  void* user_data, std::int32_t style) {
+Dialog* Dialogs::Create(velmora::ModuleHandle context, const char* name, std::int32_t resource_id,
+                        velmora::DialogInitProc init, void* user_data, std::int32_t style) {
   const std::string resource_name = "#" + std::to_string(resource_id);
   const auto resource =
       os::FindResource(context, velmora::kResourceTypeLayout, resource_name.c_str());
-  if (!resource || !init) return velmora::kNoDialog;
+  if (!resource || !init) return nullptr;
   Layout layout;
   try {
     layout = ParseLayout(*resource);
   } catch (const LayoutError& error) {
     runtime_.misuses.push_back("layout " + resource_name + ": " + error.what());
-    return velmora::kNoDialog;
+    return nullptr;
   }
 
-  Dialog dialog(*this, name ? name : "", resource_id, style, layout,
-                resources_.DictionaryOf(context));
+  Dialog& dialog = *stack_.emplace_back(std::make_unique<Dialog>(
+      *this, name ? name : "", resource_id, style, layout, resources_.DictionaryOf(context)));
   dialog.user_data_ = user_data;
-  stack_.push_back(&dialog);
-
   velmora::ErrorCode answer = velmora::kNoError;
   CallModule([&] { answer = init(reinterpret_cast<HostDialog>(dialog.handle_)); });
-  if (answer != velmora::kNoError) {
-    dialog.Close(velmora::kNoDialog);
-  } else {
+  if (answer != velmora::kNoError) dialog.Close(velmora::kNoDialog);
+  return &dialog;
+}
+
+velmora::ItemId Dialogs::Loop(Dialog& dialog) {
+  if (!dialog.closed()) {
     std::function<void(Dialog&)> script = on_dialog;
     if (!scripts.empty()) {
       script = std::move(scripts.front());
@@ -138,11 +140,23 @@ velmora::ItemId Dialogs::RunModal(velmora::ModuleHandle context, const char* nam
     }
   }
   if (!dialog.closed()) dialog.Close(velmora::kItemCancel);
-
-  CloseAndDestroy(dialog);
-  stack_.pop_back();
-  runs.push_back({dialog.name(), resource_id, dialog.closed_by()});
   return dialog.closed_by();
+}
+
+velmora::ItemId Dialogs::RunModal(velmora::ModuleHandle context, const char* name,
+                                  std::int32_t resource_id, velmora::DialogInitProc init,
+                                  void* user_data, std::int32_t style) {
+  Dialog* dialog = Create(context, name, resource_id, init, user_data, style);
+  if (!dialog) return velmora::kNoDialog;
+  const velmora::ItemId closed_by = Loop(*dialog);
+  Destroy(*dialog);
+  return closed_by;
+}
+
+void Dialogs::Destroy(Dialog& dialog) {
+  CloseAndDestroy(dialog);
+  runs.push_back({dialog.name(), dialog.resource_id(), dialog.closed_by()});
+  std::erase_if(stack_, [&](const auto& open) { return open.get() == &dialog; });
 }
 
 void Dialogs::CloseAndDestroy(Dialog& dialog) {
@@ -167,6 +181,18 @@ void Dialogs::BindDialogs(Runtime& runtime) {
              std::int32_t, velmora::DialogInitProc init, void* user_data, std::int32_t style,
              velmora::NativeWindow,
              void*) { return RunModal(context, name, resource_id, init, user_data, style); });
+  runtime.Bind<&T::CreateDialogFromResource>(
+      Answers{HostDialog{nullptr}},
+      [this](velmora::ModuleHandle context, const char* name, std::int32_t resource_id,
+             std::int32_t, velmora::DialogInitProc init, void* user_data, std::int32_t style,
+             velmora::NativeWindow) {
+        Dialog* dialog = Create(context, name, resource_id, init, user_data, style);
+        return dialog ? reinterpret_cast<HostDialog>(dialog->handle_) : nullptr;
+      });
+  runtime.Bind<&T::RunDialogLoop>(Answers{velmora::kNoDialog},
+                                  [this](HostDialog dialog) { return Loop(DialogOf(dialog)); });
+  runtime.Bind<&T::DestroyDialog>(NeverFails{},
+                                  [this](HostDialog dialog) { Destroy(DialogOf(dialog)); });
   runtime.Bind<&T::GetDialogUserData>(
       Answers{nullptr}, [this](HostDialog dialog) { return DialogOf(dialog).user_data_; });
   runtime.Bind<&T::SetDialogUserData>(
@@ -245,7 +271,7 @@ void Dialogs::BindItems(Runtime& runtime) {
         const auto* sent = reinterpret_cast<const DialogNotifier*>(notifier);
         const bool closes = item.id == velmora::kItemOk || item.id == velmora::kItemCancel;
         if (!closes || !sent || std::strcmp(sent->type, velmora::kNotifierUserChanged) != 0) return;
-        for (Dialog* dialog : stack_) {
+        for (const auto& dialog : stack_) {
           if (dialog->Has(item.id) && &dialog->Item(item.id) == &item) dialog->Close(item.id);
         }
       });
@@ -338,7 +364,7 @@ void Dialogs::BindToolkit(Runtime& runtime) {
       });
   runtime.Bind<&T::SetItemVisible>(Raises{}, [this](HostToolkitItem handle, Bool16 visible) {
     ItemOf(handle).visible = visible != 0;
-    for (Dialog* dialog : stack_) dialog->UpdateShown();
+    for (const auto& dialog : stack_) dialog->UpdateShown();
   });
   runtime.Bind<&T::AddItemEventHandler>(
       Answers{kRefused}, [this](HostToolkitItem handle, std::int32_t kind,
@@ -484,6 +510,47 @@ void Dialogs::BindLists(Runtime& runtime) {
                                 std::int32_t, std::int32_t, std::int32_t) {
         ItemOf(handle, "textpopup").entries.push_back(Read(text));
         return 0;
+      });
+}
+
+void Dialogs::BindWindows(Runtime& runtime) {
+  using T = velmora::VelmViewUserInterfaceTable;
+  runtime.Bind<&T::IsDialogContextReady>(Answers{Bool16{0}},
+                                         [this] { return Bool16{context_ready}; });
+  runtime.Bind<&T::GetDialogContext>(NeverFails{}, [] {});
+  runtime.Bind<&T::InitDialogContext>(NeverFails{}, [this] {
+    context_ready = true;
+    ++context_preparations;
+  });
+  runtime.Bind<&T::IsSandboxed>(Answers{Bool16{0}}, [this] { return Bool16{sandboxed}; });
+  runtime.Bind<&T::IsSandboxModalReparenting>(Answers{Bool16{0}},
+                                              [this] { return Bool16{sandboxed}; });
+  runtime.Bind<&T::ConfigureDialogWindow>(NeverFails{}, [](velmora::HostWindow, std::int32_t) {});
+  runtime.Bind<&T::AttachModalWindow>(Raises{}, [this](velmora::HostWindow window, void*) {
+    if (!window) throw HostError{velmora::kErrorBadArgument};
+    ++attached_;
+  });
+  runtime.Bind<&T::DetachModalWindow>(NeverFails{}, [this](void*) {
+    if (attached_ == 0) {
+      runtime_.misuses.push_back("a modal window was detached that was not attached");
+      return;
+    }
+    --attached_;
+  });
+  runtime.Bind<&velmora::VelmViewTable::CreateDialogWindow>(
+      Answers{velmora::HostWindow{nullptr}},
+      [this](std::int32_t, std::uint32_t, std::int32_t, velmora::ExtensionId, void*) {
+        ++windows_;
+        ++windows_made;
+        return NewHandle<velmora::HostWindow>();
+      });
+  runtime.Bind<&velmora::VelmViewTable::DestroyWindow>(
+      NeverFails{}, [this](velmora::HostWindow window) {
+        if (!window || windows_ == 0) {
+          runtime_.misuses.push_back("a window was destroyed twice");
+          return;
+        }
+        --windows_;
       });
 }
 

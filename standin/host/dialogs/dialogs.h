@@ -182,12 +182,26 @@ class Dialogs {
   // Dialogs open now; the last is the innermost.
   std::size_t open() const { return stack_.size(); }
 
+  // A host in a sandbox, whose module makes its dialogs in steps.
+  bool sandboxed = false;
+  bool context_ready = true;
+  int context_preparations = 0;  // How often the module got the context ready.
+  // The host's windows around dialogs that are still there, and those attached to a parent.
+  std::size_t live_windows() const { return windows_; }
+  std::size_t attached_windows() const { return attached_; }
+  std::size_t windows_made = 0;
+
  private:
   friend class Dialog;
 
   velmora::ItemId RunModal(velmora::ModuleHandle context, const char* name,
                            std::int32_t resource_id, velmora::DialogInitProc init, void* user_data,
                            std::int32_t style);
+  // The three steps of a run. Create answers null when there is no such layout.
+  Dialog* Create(velmora::ModuleHandle context, const char* name, std::int32_t resource_id,
+                 velmora::DialogInitProc init, void* user_data, std::int32_t style);
+  velmora::ItemId Loop(Dialog& dialog);
+  void Destroy(Dialog& dialog);
   void CloseAndDestroy(Dialog& dialog);
   // Runs a callback of the module in a host frame; what it raises is only noted.
   void CallModule(const std::function<void()>& body);
@@ -200,10 +214,13 @@ class Dialogs {
   void BindItems(Runtime& runtime);
   void BindToolkit(Runtime& runtime);
   void BindLists(Runtime& runtime);
+  void BindWindows(Runtime& runtime);
 
   Runtime& runtime_;
   Resources& resources_;
-  std::vector<Dialog*> stack_;
+  std::vector<std::unique_ptr<Dialog>> stack_;
+  std::size_t windows_ = 0;
+  std::size_t attached_ = 0;
   std::uintptr_t next_handle_ = 0x7D000000;
   std::uint32_t next_row_ = 0;
 };

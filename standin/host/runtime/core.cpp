@@ -50,10 +50,11 @@ void Core::ListTables(Runtime& runtime) {
       {"FeatHFT", {&runtime.table<FeatHFTTable>(), 1}},
       {"VelmViewUserInterface", {&runtime.table<VelmViewUserInterfaceTable>(), kCurrent, true}},
       {"QBTest", {&runtime.table<QBTestTable>(), 0x10000, true}},
+      {"PDModel", {&runtime.table<velmora::PDModelTable>(), kCurrent}},
   };
   // These have no operations here: each needs only an address of its own.
-  for (const char* name : {"Xob", "PDModel", "PDFEditWrite", "PDFEditRead", "PDSysFont",
-                           "PagePDEContent", "PDSWrite", "PDSRead", "Win"}) {
+  for (const char* name : {"Xob", "PDFEditWrite", "PDFEditRead", "PDSysFont", "PagePDEContent",
+                           "PDSWrite", "PDSRead", "Win"}) {
     tables_.emplace(name, Entry{name, kCurrent});
   }
 }

@@ -19,6 +19,7 @@
 #include "velmora/automation.h"
 #include "velmora/core.h"
 #include "velmora/dialogs.h"
+#include "velmora/documents.h"
 #include "velmora/extra.h"
 #include "velmora/inet.h"
 #include "velmora/resources.h"
@@ -146,7 +147,7 @@ class Runtime {
   std::tuple<velmora::CoreTable, velmora::CoreToolTable, velmora::VelmSupportTable,
              velmora::QBExtraTable, velmora::VelmViewTable, velmora::VelmViewUserInterfaceTable,
              velmora::UITCORETable, velmora::InetAxesTable, velmora::WinPrivateTable,
-             velmora::FeatHFTTable, velmora::QBTestTable>
+             velmora::FeatHFTTable, velmora::QBTestTable, velmora::PDModelTable>
       tables_;
 };
 

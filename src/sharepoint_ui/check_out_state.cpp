@@ -1,0 +1,58 @@
+#include "sharepoint_ui/check_out_state.h"
+
+#include <unordered_map>
+
+#include "core/accounts/account_manager.h"
+#include "core/text/strings.h"
+
+namespace cirrolink {
+namespace {
+
+// Process-wide, on the host's thread only.
+std::unordered_map<std::string, bool>& SPDocumentStates() {
+  static std::unordered_map<std::string, bool> states;
+  return states;
+}
+
+}  // namespace
+
+std::string SignedInUserId(const AuthInfoPtr& auth) {
+  std::string_view id = auth ? std::string_view(auth->user_id()) : std::string_view();
+  return std::string(NextPathSegment(id));
+}
+
+CheckOutState GetCheckOutState(SharePointPersonalAssetMetadata& metadata, const AuthInfoPtr& auth) {
+  const std::string& holder = metadata.CheckedOutByUserId();
+  if (holder.empty()) return CheckOutState::NotCheckedOut;
+  return holder == SignedInUserId(auth) ? CheckOutState::CheckedOutByCurrentUser
+                                        : CheckOutState::CheckedOutByOtherUser;
+}
+
+std::string GetAccountServerName(const AuthInfoPtr& auth) {
+  const StorageAccount* account = auth ? GetAccountManager().FindAccountByAuthInfo(auth) : nullptr;
+  return ServerNameOf(account ? std::string_view(account->site_url) : "");
+}
+
+std::string ServerNameOf(std::string_view url) {
+  const std::size_t scheme = url.find("://");
+  if (url.size() < 3 || scheme == std::string_view::npos) return {};
+  const std::string_view rest = url.substr(scheme + 3);
+  return std::string(rest.substr(0, rest.find('/')));
+}
+
+void MarkCheckOutDiscarded(const std::string& item_id) { SPDocumentStates()[item_id] = true; }
+
+bool IsCheckOutDiscarded(const std::string& item_id) {
+  const auto found = SPDocumentStates().find(item_id);
+  return found != SPDocumentStates().end() && found->second;
+}
+
+bool ConsumeCheckOutDiscarded(const std::string& item_id) {
+  if (!IsCheckOutDiscarded(item_id)) return false;
+  SPDocumentStates().erase(item_id);
+  return true;
+}
+
+void ForgetSPDocumentStates() { SPDocumentStates().clear(); }
+
+}  // namespace cirrolink

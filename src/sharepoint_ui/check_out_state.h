@@ -1,0 +1,39 @@
+// Who has a SharePoint document checked out, and the marks that its prompts and commands share.
+
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "connectors/sharepoint/item_metadata.h"
+
+namespace cirrolink {
+
+inline constexpr char kAnalyticsScope[] = "sharepoint";
+
+enum class CheckOutState {
+  NotCheckedOut = 0,
+  CheckedOutByOtherUser = 1,
+  // 2 is never made; whatever reads one takes it as this.
+  CheckedOutByCurrentUser = 3,
+};
+
+// The signed-in user's id at the service.
+std::string SignedInUserId(const AuthInfoPtr& auth);
+
+CheckOutState GetCheckOutState(SharePointPersonalAssetMetadata& metadata, const AuthInfoPtr& auth);
+
+// The host part of the account's site address, or "".
+std::string GetAccountServerName(const AuthInfoPtr& auth);
+// The host part of an address: what stands between "://" and the next "/".
+std::string ServerNameOf(std::string_view url);
+
+// The items whose check-out was discarded, by item id: the next open of such an item shows no
+// prompt, and its close offers nothing.
+void MarkCheckOutDiscarded(const std::string& item_id);
+bool IsCheckOutDiscarded(const std::string& item_id);
+// Answers whether it was marked, and removes the mark.
+bool ConsumeCheckOutDiscarded(const std::string& item_id);
+void ForgetSPDocumentStates();
+
+}  // namespace cirrolink

@@ -1,0 +1,411 @@
+// SharePoint documents through the loaded module, as a user works with them: the host opens,
+// saves and closes them, picks the submenu's items, and answers the alerts and dialogs.
+
+#include "standin/host/documents/remote_account.h"
+#include "standin/host/documents/views.h"
+#include "tests/connectors/sharepoint/graph_sandbox.h"
+#include "tests/support/host_test.h"
+
+namespace cirrolink {
+namespace {
+
+using standin::kAlertDismissed;
+using standin::microsoft::kColleague;
+using standin::microsoft::kWorkUser;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using velmora::kItemOk;
+using velmora::MakeItemId;
+
+// The answers by the place of the button.
+constexpr std::uint32_t kFirst = 1;   // "Check Out && Open", "Yes", "OK"
+constexpr std::uint32_t kSecond = 2;  // "Open", "No", "Cancel"
+constexpr std::uint32_t kOk = 1;
+
+constexpr velmora::ItemId kPropertyList = MakeItemId("spmd");
+
+class DocumentFlowTest : public HostTest {
+ protected:
+  DocumentFlowTest() {
+    host().web().UseSandbox(services_.Transport());
+    StartBuiltModule();
+    const auto id = host().accounts().Add(
+        "sharepoint",
+        standin::Cabinet{{"sharepointSite", standin::Text{contracts_.info().web_url}}});
+    if (!id) throw std::runtime_error("no SharePoint account");
+    account_.emplace(host(), "sharepoint", *id);
+    contracts_.tree().Put("Lease.pdf", "first");
+    // The two required columns have values, so that a save asks for nothing.
+    contracts_.FieldsOf("Lease.pdf") = {{"Counterparty", R"("Acme")"}, {"Status", R"("Draft")"}};
+  }
+
+  standin::Alerts& alerts() { return host().alerts(); }
+  void Answer(std::initializer_list<std::uint32_t> answers) {
+    alerts().answers.insert(alerts().answers.end(), answers);
+  }
+  void Then(std::function<void(standin::Dialog&)> script) {
+    host().dialogs().scripts.push_back(std::move(script));
+  }
+  bool Logged(const std::string& event, const std::string& value) {
+    return std::ranges::count(host().journal().analytics,
+                              standin::AnalyticsEvent{"sharepoint", event, value}) > 0;
+  }
+
+  // Opens the document and shows it, as the host does.
+  standin::View& Show(const std::string& location = "/Lease.pdf") {
+    return standin::ShowDocument(host(), *account_->Open(location));
+  }
+
+  GraphSandbox services_{scratch() / "services"};
+  standin::microsoft::Drive& contracts_ = services_.microsoft().Library("Contracts");
+  std::optional<standin::RemoteAccount> account_;
+};
+
+TEST_F(DocumentFlowTest, OpeningOffersACheckOut) {
+  Answer({kFirst});
+  Show();
+  ASSERT_EQ(alerts().shown.size(), 1u);
+  EXPECT_THAT(alerts().shown[0].message, testing::HasSubstr("Name:   Lease.pdf\r\nFrom:    "
+                                                            "example.sharepoint.com\r\n"));
+  EXPECT_THAT(alerts().shown[0].buttons, ElementsAre("Check Out && Open", "Open", "Cancel"));
+  EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), kWorkUser.id);
+  EXPECT_TRUE(Logged("FileOpen::not_checkedout", "checkeout_dlg_shown"));
+  EXPECT_TRUE(Logged("FileOpen::not_checkedout", "checkeout_success"));
+
+  // The submenu follows: the document can be checked in, not out.
+  EXPECT_TRUE(host().workspace().IsEnabled("Cirrolink:SPCheckIn"));
+  EXPECT_TRUE(host().workspace().IsEnabled("Cirrolink:SPDiscardCheckOut"));
+  EXPECT_FALSE(host().workspace().IsEnabled("Cirrolink:SPCheckOut"));
+}
+
+TEST_F(DocumentFlowTest, OpeningWithoutACheckOutOrNotAtAll) {
+  Answer({kSecond});
+  Show();
+  EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), "");
+  EXPECT_TRUE(Logged("FileOpen::not_checkedout", "checkeout:userCanceled"));
+  EXPECT_TRUE(host().workspace().IsEnabled("Cirrolink:SPCheckOut"));
+  EXPECT_FALSE(host().workspace().IsEnabled("Cirrolink:SPCheckIn"));
+
+  Answer({kAlertDismissed});
+  EXPECT_EQ(account_->Open("/Lease.pdf").error(), velmora::kFileErrorOpenAbandoned);
+}
+
+TEST_F(DocumentFlowTest, AnotherUsersCheckOutOffersALocalCopy) {
+  contracts_.tree().Put("Other.pdf", "other");
+  Answer({kSecond});
+  Show("/Other.pdf");  // Which installs the submenu.
+
+  contracts_.CheckOut("Lease.pdf", kColleague);
+  Answer({kSecond});
+  EXPECT_EQ(account_->Open("/Lease.pdf").error(), velmora::kFileErrorOpenAbandoned);
+  EXPECT_THAT(alerts().shown.back().message, testing::StartsWith("The document https://"));
+  EXPECT_TRUE(Logged("FileOpen::checkedout", "localCopyDlgShown"));
+
+  Answer({kFirst});
+  standin::View& view = Show();
+  EXPECT_EQ(view.flags & velmora::kDocumentFlagLocalCopy, velmora::kDocumentFlagLocalCopy);
+  EXPECT_TRUE(Logged("FileOpen::checkedout", "localCopyOpened"));
+  EXPECT_FALSE(host().workspace().IsEnabled("Cirrolink:SPCheckOut"));
+  EXPECT_FALSE(host().workspace().IsEnabled("Cirrolink:SPPrepDocProps"));
+  EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), kColleague.id);
+
+  // Only the first document after the answer is flagged.
+  Answer({kSecond});
+  EXPECT_EQ(Show("/Other.pdf").flags, 0u);
+  EXPECT_TRUE(host().workspace().IsEnabled("Cirrolink:SPCheckOut"));
+}
+
+TEST_F(DocumentFlowTest, ACheckOutThatFailsMayStillOpenALocalCopy) {
+  for (const std::uint32_t answer : {kSecond, kFirst}) {
+    alerts().on_alert = [&](const standin::Alert& alert) -> std::uint32_t {
+      if (alert.message.starts_with("You are about to open")) {
+        contracts_.CheckOut("Lease.pdf", kColleague);  // Just before the user's own.
+        return kFirst;
+      }
+      // The connector tells why; then the user may open a local copy.
+      return alert.message.starts_with(" Cannot check out the document due to") ? answer : kOk;
+    };
+    const auto opened = account_->Open("/Lease.pdf");
+    EXPECT_EQ(opened.error(),
+              answer == kFirst ? velmora::kNoError : velmora::kFileErrorOpenAbandoned);
+    EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), kColleague.id);
+    contracts_.CheckIn("Lease.pdf");
+    EXPECT_THAT(alerts().Messages(), Contains(testing::StartsWith(" Cannot check out")));
+  }
+  EXPECT_TRUE(std::ranges::any_of(host().journal().analytics, [](const auto& event) {
+    return event.value.starts_with("checkeout_fail:");
+  }));
+}
+
+TEST_F(DocumentFlowTest, NothingIsSavedOutsideEveryLibrary) {
+  const auto site = host().accounts().Add(
+      "sharepoint",
+      standin::Cabinet{
+          {"sharepointSite", standin::Text{std::string(standin::microsoft::kTeamSiteUrl)}}});
+  ASSERT_TRUE(site);
+  const standin::RemoteAccount account(host(), "sharepoint", *site);
+  EXPECT_EQ(account.Write("/Loose.pdf", "content"), velmora::kErrorInvalidSaveLocation);
+  EXPECT_EQ(alerts().shown.back().message,
+            "You cannot save to this location. Please choose another folder or document library.");
+}
+
+TEST_F(DocumentFlowTest, ADocumentCheckedOutToTheUserOpensAtOnce) {
+  contracts_.CheckOut("Lease.pdf", kWorkUser);
+  Show();
+  EXPECT_THAT(alerts().shown, IsEmpty());
+  EXPECT_TRUE(Logged("FileOpen::checkedoutByCurrentUser", "opened"));
+}
+
+TEST_F(DocumentFlowTest, CheckOutEditSaveAndCheckInWithAComment) {
+  Answer({kSecond});
+  standin::View& view = Show();
+  host().workspace().Pick("Cirrolink:SPCheckOut");
+  EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), kWorkUser.id);
+  EXPECT_TRUE(Logged("spMenu::checkout", "success"));
+
+  ASSERT_EQ(view.document->Replace("second"), velmora::kNoError);
+  ASSERT_EQ(view.document->Save(), velmora::kNoError);
+
+  Then([](standin::Dialog& dialog) {
+    dialog.Type("edtc", "Signed by both");
+    dialog.Press(kItemOk);
+  });
+  host().workspace().Pick("Cirrolink:SPCheckIn");
+  EXPECT_THAT(contracts_.Comments("Lease.pdf"), ElementsAre("Signed by both"));
+  EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), "");
+  EXPECT_EQ(contracts_.tree().Read("Lease.pdf"), "second");
+  EXPECT_TRUE(Logged("spMenu::checkin", "success"));
+  EXPECT_TRUE(host().workspace().IsEnabled("Cirrolink:SPCheckOut"));
+  EXPECT_FALSE(host().workspace().IsEnabled("Cirrolink:SPCheckIn"));
+
+  // Checked in, it offers nothing at its close.
+  const std::size_t shown = alerts().shown.size();
+  EXPECT_EQ(standin::CloseActiveDocument(host()), velmora::kNoError);
+  EXPECT_EQ(alerts().shown.size(), shown);
+}
+
+TEST_F(DocumentFlowTest, ACheckInThatIsCancelledChecksNothingIn) {
+  Answer({kFirst});
+  Show();
+  Then([](standin::Dialog& dialog) { dialog.Press(velmora::kItemCancel); });
+  host().workspace().Pick("Cirrolink:SPCheckIn");
+  EXPECT_TRUE(Logged("spMenu::checkin", "UserCancelled"));
+  EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), kWorkUser.id);
+}
+
+TEST_F(DocumentFlowTest, DiscardingReopensTheDocumentAsTheServerHasIt) {
+  Answer({kFirst});
+  standin::View& view = Show();
+  ASSERT_EQ(view.document->Replace("unwanted"), velmora::kNoError);
+
+  Answer({kOk});
+  host().workspace().Pick("Cirrolink:SPDiscardCheckOut");
+  EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), "");
+  EXPECT_TRUE(Logged("spMenu::discard", "success"));
+  // Reopened at once, without a prompt and without the discarded changes.
+  EXPECT_EQ(alerts().shown.size(), 2u);
+  EXPECT_EQ(*standin::ActiveDocument(host()).ReadAll(), "first");
+  EXPECT_TRUE(host().workspace().IsEnabled("Cirrolink:SPCheckOut"));
+
+  // The next open prompts again.
+  Answer({kSecond});
+  Show();
+  EXPECT_EQ(alerts().shown.size(), 3u);
+}
+
+TEST_F(DocumentFlowTest, ADiscardThatIsNotConfirmedDoesNothing) {
+  Answer({kFirst});
+  Show();
+  Answer({kSecond});
+  host().workspace().Pick("Cirrolink:SPDiscardCheckOut");
+  EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), kWorkUser.id);
+  EXPECT_FALSE(Logged("spMenu::discard", "clicked"));
+}
+
+TEST_F(DocumentFlowTest, ClosingASavedCheckOutOffersACheckIn) {
+  Answer({kFirst});
+  standin::View& view = Show();
+  ASSERT_EQ(view.document->Replace("second"), velmora::kNoError);
+  ASSERT_EQ(view.document->Save(), velmora::kNoError);
+
+  // Yes, then Cancel in the dialog: still checked out, and the next close offers again.
+  Answer({kFirst});
+  Then([](standin::Dialog& dialog) { dialog.Press(velmora::kItemCancel); });
+  EXPECT_EQ(view.document->Close(), velmora::kNoError);
+  EXPECT_EQ(alerts().shown.back().message, "Check in has been cancelled.");
+  EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), kWorkUser.id);
+
+  standin::View& again = Show();
+  Answer({kFirst});
+  Then([](standin::Dialog& dialog) {
+    dialog.Type("edtc", "Final");
+    dialog.Press(kItemOk);
+  });
+  EXPECT_EQ(again.document->Close(), velmora::kNoError);
+  EXPECT_THAT(contracts_.Comments("Lease.pdf"), ElementsAre("Final"));
+  EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), "");
+}
+
+TEST_F(DocumentFlowTest, ClosingAnUnsavedCheckOutOffersToDiscardIt) {
+  Answer({kFirst});
+  Show();
+  Answer({kFirst});
+  EXPECT_EQ(standin::CloseActiveDocument(host()), velmora::kNoError);
+  EXPECT_THAT(alerts().shown.back().message, testing::StartsWith("The document is checked out"));
+  EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), "");
+}
+
+TEST_F(DocumentFlowTest, ASaveOfADocumentThatIsNotCheckedOutChecksItOutFirst) {
+  Answer({kSecond});
+  standin::View& view = Show();
+  ASSERT_EQ(view.document->Replace("second"), velmora::kNoError);
+
+  Answer({kSecond});
+  EXPECT_EQ(view.document->Save(), velmora::kFileErrorCancelled);
+  EXPECT_EQ(contracts_.tree().Read("Lease.pdf"), "first");
+
+  Answer({kOk});
+  EXPECT_EQ(view.document->Save(), velmora::kNoError);
+  EXPECT_THAT(alerts().shown.back().buttons, ElementsAre("Check Out && Save", "Cancel"));
+  EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), kWorkUser.id);
+}
+
+// The row of the property with that display name.
+std::size_t RowOf(const standin::Dialog& list, const std::string& name) {
+  const auto rows = list.Rows(kPropertyList);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i][0] == name || rows[i][0] == name + " (Required)") return i;
+  }
+  throw std::logic_error("no property " + name);
+}
+
+// Edits one property in the list with `edit`.
+void EditProperty(standin::Dialog& list, const std::string& name,
+                  std::function<void(standin::Dialog&)> edit, standin::Dialogs& dialogs) {
+  dialogs.scripts.push_front([edit](standin::Dialog& editor) {
+    edit(editor);
+    editor.Press(kItemOk);
+  });
+  list.DoubleClickRow(kPropertyList, RowOf(list, name));
+}
+
+TEST_F(DocumentFlowTest, ASaveInsistsOnTheRequiredPropertiesAndSendsEachAsEdited) {
+  contracts_.FieldsOf("Lease.pdf").clear();
+  contracts_.CheckOut("Lease.pdf", kWorkUser);
+  standin::View& view = Show();
+  ASSERT_EQ(view.document->Replace("second"), velmora::kNoError);
+
+  standin::Dialogs& dialogs = host().dialogs();
+  // First round: only some of what is missing; the list comes back.
+  Then([&](standin::Dialog& list) {
+    EXPECT_TRUE(list.Shows("mprp"));
+    EXPECT_FALSE(list.Shows("msva"));
+    EditProperty(
+        list, "Counterparty", [](auto& editor) { editor.Type("edt1", "Acme Ltd"); }, dialogs);
+    list.Press(kItemOk);
+  });
+  Then([&](standin::Dialog& list) {
+    EXPECT_TRUE(list.Shows("mprp"));
+    EditProperty(
+        list, "Status", [](auto& editor) { editor.Choose("pop1", "In review"); }, dialogs);
+    EditProperty(
+        list, "Copies", [](auto& editor) { editor.Type("numb", "3"); }, dialogs);
+    EditProperty(
+        list, "Amount", [](auto& editor) { editor.Type("numb", "1234.5"); }, dialogs);
+    EditProperty(
+        list, "Signed on",
+        [](auto& editor) {
+          editor.Choose("mnth", "March");
+          editor.Type("day1", "7");
+          editor.Type("year", "2025");
+        },
+        dialogs);
+    EditProperty(
+        list, "Confidential", [](auto& editor) { editor.Check("chk1", false); }, dialogs);
+    EditProperty(
+        list, "Regions",
+        [](auto& editor) {
+          editor.CheckRow(MakeItemId("mcmc"), 0, true);
+          editor.CheckRow(MakeItemId("mcmc"), 2, true);
+          editor.Type("edt4", "Overseas");
+        },
+        dialogs);
+    list.Press(kItemOk);
+  });
+  ASSERT_EQ(view.document->Save(), velmora::kNoError);
+  EXPECT_THAT(dialogs.scripts, IsEmpty());
+
+  const auto& fields = contracts_.FieldsOf("Lease.pdf");
+  EXPECT_EQ(fields.at("Counterparty"), R"("Acme Ltd")");
+  EXPECT_EQ(fields.at("Status"), R"("In review")");
+  // The service keeps numbers as numbers, and dates in its own form.
+  EXPECT_EQ(fields.at("Copies"), "3.0");
+  EXPECT_EQ(fields.at("Amount"), "1234.5");
+  EXPECT_EQ(fields.at("Signed"), R"("2025-03-07T00:00:00Z")");
+  EXPECT_EQ(fields.at("Confidential"), "false");
+  EXPECT_EQ(fields.at("Regions"), R"(["North","East","Overseas"])");
+  EXPECT_EQ(contracts_.tree().Read("Lease.pdf"), "second");
+}
+
+TEST_F(DocumentFlowTest, ANewDocumentIsSavedWithThePropertiesGivenForIt) {
+  for (const bool metadata_cache : {false, true}) {
+    host().settings().metadata_cache = metadata_cache;
+    const std::string name = metadata_cache ? "/Cached.pdf" : "/Uncached.pdf";
+    standin::Dialogs& dialogs = host().dialogs();
+    Then([&](standin::Dialog& list) {
+      EXPECT_TRUE(list.Shows("msva"));
+      EXPECT_FALSE(list.Shows("mprp"));
+      EditProperty(
+          list, "Counterparty", [](auto& editor) { editor.Type("edt1", "Globex"); }, dialogs);
+      list.Press(kItemOk);
+    });
+    Then([&](standin::Dialog& list) {
+      EXPECT_TRUE(list.Shows("mprp"));
+      EditProperty(
+          list, "Status", [](auto& editor) { editor.Choose("pop1", "Final"); }, dialogs);
+      list.Press(kItemOk);
+    });
+    ASSERT_EQ(account_->Write(name, "new"), velmora::kNoError) << metadata_cache;
+    EXPECT_THAT(dialogs.scripts, IsEmpty());
+    const auto& fields = contracts_.FieldsOf(name.substr(1));
+    EXPECT_EQ(fields.at("Counterparty"), R"("Globex")") << metadata_cache;
+    EXPECT_EQ(fields.at("Status"), R"("Final")") << metadata_cache;
+  }
+}
+
+TEST_F(DocumentFlowTest, CancellingTheRequiredPropertiesCancelsTheSave) {
+  contracts_.FieldsOf("Lease.pdf").clear();
+  contracts_.CheckOut("Lease.pdf", kWorkUser);
+  standin::View& view = Show();
+  ASSERT_EQ(view.document->Replace("second"), velmora::kNoError);
+  Then([](standin::Dialog& list) { list.Press(velmora::kItemCancel); });
+  EXPECT_EQ(view.document->Save(), velmora::kFileErrorCancelled);
+  EXPECT_EQ(contracts_.tree().Read("Lease.pdf"), "first");
+  EXPECT_THAT(contracts_.FieldsOf("Lease.pdf"), IsEmpty());
+}
+
+TEST_F(DocumentFlowTest, ThePropertiesCommandWritesAtOnce) {
+  contracts_.CheckOut("Lease.pdf", kWorkUser);
+  Show();
+  Then([&](standin::Dialog& list) {
+    EXPECT_FALSE(list.Shows("mprp"));
+    EXPECT_EQ(list.Rows(kPropertyList)[RowOf(list, "Status")][1], "Draft");
+    EditProperty(
+        list, "Rate", [](auto& editor) { editor.Type("numb", "0.25"); }, host().dialogs());
+    list.Press(kItemOk);
+  });
+  host().workspace().Pick("Cirrolink:SPPrepDocProps");
+  EXPECT_EQ(contracts_.FieldsOf("Lease.pdf").at("Rate"), "0.25");
+  EXPECT_TRUE(Logged("spMenu::doc_properties", "saved"));
+
+  // The properties alone make the close offer a check-in.
+  Answer({kSecond});
+  EXPECT_EQ(standin::CloseActiveDocument(host()), velmora::kNoError);
+  EXPECT_EQ(alerts().shown.back().message,
+            "Other users cannot see your changes until you check in the document. Do you want to "
+            "check in now?");
+}
+
+}  // namespace
+}  // namespace cirrolink
