@@ -190,5 +190,18 @@ TEST_F(BusinessTest, OpensASharedFileByItsAddressAfterASecondSignIn) {
   EXPECT_TRUE(parameters.GetStringOrText("accessToken"));
 }
 
+TEST_F(BusinessTest, AGraphTokenRefusedDuringAnOpenByAddressLeavesTheAccountSignedIn) {
+  Use(kBusinessV1);
+  const std::string id = AddAccount();
+  microsoft_.Library().tree().Put("shared.pdf", "");
+  services_.Inject(standin::Requests("GET", "/shares/"), standin::fault::Status(401));
+
+  standin::Cabinet parameters = {{"fileUrl", microsoft_.Library().WebUrl("shared.pdf")}};
+  EXPECT_EQ(*Account(id).OpenByUrl(parameters), 1);
+  EXPECT_FALSE(Auth(id)->IsEmpty());
+  Tree().Put("a.pdf", "");
+  EXPECT_TRUE(Account(id).Root()->ListNames());
+}
+
 }  // namespace
 }  // namespace cirrolink
