@@ -194,6 +194,23 @@ TEST_F(DocumentFlowTest, ACheckInThatIsCancelledChecksNothingIn) {
   EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), kWorkUser.id);
 }
 
+TEST_F(DocumentFlowTest, WhatCouldNotBeSavedIsNotCheckedIn) {
+  contracts_.FieldsOf("Lease.pdf").clear();  // So that the save asks for them.
+  contracts_.CheckOut("Lease.pdf", kWorkUser);
+  standin::View& view = Show();
+  ASSERT_EQ(view.document->Replace("second"), velmora::kNoError);
+  Then([](standin::Dialog& dialog) {
+    dialog.Type("edtc", "Never sent");
+    dialog.Press(kItemOk);
+  });
+  Then([](standin::Dialog& properties) { properties.Press(velmora::kItemCancel); });
+  host().workspace().Pick("Cirrolink:SPCheckIn");
+  EXPECT_THAT(contracts_.Comments("Lease.pdf"), IsEmpty());
+  EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), kWorkUser.id);
+  EXPECT_EQ(contracts_.tree().Read("Lease.pdf"), "first");
+  EXPECT_FALSE(Logged("spMenu::checkin", "success"));
+}
+
 TEST_F(DocumentFlowTest, DiscardingReopensTheDocumentAsTheServerHasIt) {
   Answer({kFirst});
   standin::View& view = Show();
@@ -372,6 +389,31 @@ TEST_F(DocumentFlowTest, ANewDocumentIsSavedWithThePropertiesGivenForIt) {
     EXPECT_EQ(fields.at("Counterparty"), R"("Globex")") << metadata_cache;
     EXPECT_EQ(fields.at("Status"), R"("Final")") << metadata_cache;
   }
+}
+
+TEST_F(DocumentFlowTest, ValuesThatCannotBeReadAreNotWrittenOver) {
+  contracts_.CheckOut("Lease.pdf", kWorkUser);
+  standin::View& view = Show();
+  ASSERT_EQ(view.document->Replace("second"), velmora::kNoError);
+  services_.ClearLog();
+  ASSERT_EQ(view.document->Save(), velmora::kNoError);
+  const std::vector<std::string> first_save = services_.Log();
+  const auto values = std::ranges::find_if(first_save, [](const std::string& line) {
+    return line.ends_with("/listItem?expand=fields");
+  });
+  ASSERT_NE(values, first_save.end());
+
+  // The same save again, with the values' request failing.
+  ASSERT_EQ(view.document->Replace("third"), velmora::kNoError);
+  services_.ClearLog();
+  host().faults().Fail("ExecuteHttpRequest", {.nth = values - first_save.begin() + 1});
+  ASSERT_EQ(view.document->Save(), velmora::kNoError);
+  EXPECT_EQ(alerts().shown.back().message,
+            "Cannot access the network. Please verify your computer's network connection and try "
+            "again.");
+  EXPECT_EQ(contracts_.tree().Read("Lease.pdf"), "third");
+  EXPECT_THAT(services_.Log(), testing::Not(Contains(testing::StartsWith("PATCH"))));
+  EXPECT_EQ(contracts_.FieldsOf("Lease.pdf").at("Counterparty"), R"("Acme")");
 }
 
 TEST_F(DocumentFlowTest, CancellingTheRequiredPropertiesCancelsTheSave) {
