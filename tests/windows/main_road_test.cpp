@@ -34,6 +34,9 @@ class RoadConnector : public scenarios::ServicesConnector {
 
   void Start(standin::Host& host) override {
     host.settings().resource_check_for_onedrive_business = road_.resource_check;
+    // SharePoint's prompts: check out as it opens, confirm the properties, check in at close.
+    host.alerts().on_alert = [](const standin::Alert&) { return 1u; };
+    host.dialogs().on_dialog = [](standin::Dialog& dialog) { dialog.Press(velmora::kItemOk); };
     ServicesConnector::Start(host);
   }
 

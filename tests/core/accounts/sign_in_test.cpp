@@ -76,7 +76,8 @@ TEST_F(SignInTest, EachSignInInTheHostsWindowHasAStateOfItsOwn) {
   const auto first = host().web().sign_ins()[0].authorize.Get<std::string>("state");
   const auto second = host().web().sign_ins()[1].authorize.Get<std::string>("state");
   ASSERT_TRUE(first && second);
-  EXPECT_THAT(*first, testing::MatchesRegex("[0-9a-f]{32}"));
+  EXPECT_EQ(first->size(), 32u);
+  EXPECT_EQ(first->find_first_not_of("0123456789abcdef"), std::string::npos) << *first;
   EXPECT_NE(*first, *second);
 
   // The relay of the browser workflow is given the application's name.
