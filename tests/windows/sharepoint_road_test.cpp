@@ -41,20 +41,18 @@ class SharePointRoadTest : public HostTest {
     return standin::RemoteAccount(host(), "sharepoint", id);
   }
 
-  // What the property of that display name shows in the list.
-  static std::string Shown(const standin::Dialog& list, const std::string& name) {
-    for (const auto& row : list.Rows(kPropertyList)) {
-      if (row.at(0) == name || row.at(0) == name + " (Required)") return row.at(1);
+  // The row of the property with that display name.
+  static std::size_t RowOf(const standin::Dialog& list, const std::string& name) {
+    const auto rows = list.Rows(kPropertyList);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].at(0) == name || rows[i].at(0) == name + " (Required)") return i;
     }
     throw std::logic_error("no property " + name);
   }
 
-  static std::size_t RowOf(const standin::Dialog& list, const std::string& name) {
-    const auto rows = list.Rows(kPropertyList);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (rows[i].at(0) == name) return i;
-    }
-    throw std::logic_error("no property " + name);
+  // What the list shows as its value.
+  static std::string Shown(const standin::Dialog& list, const std::string& name) {
+    return list.Rows(kPropertyList).at(RowOf(list, name)).at(1);
   }
 
   GraphSandbox services_{scratch() / "services"};
