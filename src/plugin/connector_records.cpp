@@ -91,8 +91,9 @@ Bool16 SetAccountValueCallback(HostPath path, const char* field, const char* ord
 }
 
 std::int16_t OpenByUrlCallback(HostText key, HostText account_id, HostCabinet parameters) {
-  return host::Protected(0, [&]() -> std::int16_t {
-    return account_id ? OpenFileByUrl(Utf8(key), Utf8(account_id), parameters) : 0;
+  return host::Protected(std::int16_t{0}, [&]() -> std::int16_t {
+    if (!account_id) return 0;
+    return OpenFileByUrl(Utf8(key), Utf8(account_id), parameters);
   });
 }
 

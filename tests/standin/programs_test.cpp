@@ -76,5 +76,34 @@ TEST_F(VelmoraHostTest, AFailedSignInSaysSoAndPrintsNoId) {
   EXPECT_THAT(added.err, HasSubstr("no account was added"));
 }
 
+// Each mistake is told in one line of its own, and nothing is printed as if it had worked.
+TEST_F(VelmoraHostTest, AMistakeFailsWithOneLineThatNamesIt) {
+  const Finished added = VelmoraHost("add-account box");
+  ASSERT_EQ(added.status, 0) << added.err;
+  const std::string id = added.out.substr(0, added.out.size() - 1);
+  const auto document = folder_ / "mine.pdf";
+  cirrolink::WriteWholeFile(document, "%PDF-1.7 mine\n");
+  ASSERT_EQ(VelmoraHost("put '" + document.string() + "' " + id + ":/mine.pdf").status, 0);
+
+  const struct {
+    std::string arguments;
+    std::string said;
+  } mistakes[] = {
+      {"ls stranger:/", "there is no account \"stranger\""},
+      {"put '" + (folder_ / "gone.pdf").string() + "' " + id + ":/gone.pdf",
+       (folder_ / "gone.pdf").string()},
+      {"add-account sharepoint", "--site"},
+      {"edit " + id + ":/gone.pdf -- true", "cannot open " + id + ":/gone.pdf"},
+      {"edit " + id + ":/mine.pdf -- ./no-such-editor", "cannot run ./no-such-editor"},
+  };
+  for (const auto& mistake : mistakes) {
+    const Finished run = VelmoraHost(mistake.arguments);
+    EXPECT_NE(run.status, 0) << mistake.arguments;
+    EXPECT_EQ(run.out, "") << mistake.arguments;
+    EXPECT_THAT(run.err, testing::MatchesRegex("velmora-host: [^\n]*\n")) << mistake.arguments;
+    EXPECT_THAT(run.err, HasSubstr(mistake.said)) << mistake.arguments;
+  }
+}
+
 }  // namespace
 }  // namespace standin

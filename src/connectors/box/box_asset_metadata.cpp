@@ -57,10 +57,7 @@ std::optional<AssetURI> BoxAssetMetadata::GetParentUri() const {
 std::string BoxAssetMetadata::GetPath() const {
   std::string path;
   const auto& ancestors = item().path_collection;
-  for (auto ancestor = ancestors.begin() + std::min<std::size_t>(1, ancestors.size());
-       ancestor != ancestors.end(); ++ancestor) {
-    path.append("/").append(ancestor->name);
-  }
+  for (std::size_t i = 1; i < ancestors.size(); ++i) path.append("/").append(ancestors[i].name);
   return path;
 }
 

@@ -134,23 +134,23 @@ StorageResult SharePointStorageImpl::CreateAccount(const AuthInfoPtr& auth,
 }
 
 std::optional<AssetURI> SharePointStorageImpl::GetRootUri(const AuthInfoPtr& auth) {
-  const AssetURI root({.id = "root", .is_folder = true});
-  return host::Protected(root, [&] {
+  const auto root = [] { return AssetURI({.id = "root", .is_folder = true}); };
+  return host::Protected(root(), [&] {
     const StorageAccount* account = GetAccountManager().FindAccountByAuthInfo(auth);
-    if (!account || account->site_url.empty() || account->site_id.empty()) return root;
+    if (!account || account->site_url.empty() || account->site_id.empty()) return root();
 
     const SiteUrlType type = UrlTypeOf(auth);
     const std::string library_url = LibraryUrlOf(account->site_url, type);
     std::string drive_id;
     if (library_url.empty() ||
         FindLibraryDrive(auth, account->site_id, library_url, drive_id) != Success) {
-      return root;
+      return root();
     }
 
     const std::string folder_path = ParseViewUrlFolder(account->site_url, type);
     if (folder_path.empty()) return AssetURI({.id = drive_id, .is_folder = true});
     const auto folder = GetLibraryFolder(auth, account->site_id, drive_id, folder_path);
-    if (!folder || folder->status != http::kOk || folder->payload.id.empty()) return root;
+    if (!folder || folder->status != http::kOk || folder->payload.id.empty()) return root();
     return AssetURI({.id = folder->payload.id, .is_folder = true});
   });
 }

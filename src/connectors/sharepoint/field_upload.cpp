@@ -45,9 +45,8 @@ struct FieldsBody {
   void Add(const std::string& name, const SharePointColumnRecord& column) {
     const std::string type = ToLowerAscii(column.type);
     const std::string& value = column.value;
-    if (type == "text" || (type == "choice" && column.choiceDisplayAs != "checkBoxes")) {
-      values[name] = JsonString(value);
-    } else if ((type == "number" || type == "currency") && !value.empty()) {
+    if (type == "text" || (type == "choice" && column.choiceDisplayAs != "checkBoxes") ||
+        ((type == "number" || type == "currency") && !value.empty())) {
       values[name] = JsonString(value);
     } else if (type == "boolean") {
       const std::string answer = ToLowerAscii(value);

@@ -109,7 +109,7 @@ SharePointColumnRecord ReadColumn(const JSONValue& column) {
 
 // "%f" when that reads back as the same number, and otherwise the shortest text that does.
 std::string NumberText(double number) {
-  const std::string fixed = fmt::format("{:f}", number);
+  std::string fixed = fmt::format("{:f}", number);
   double read_back = 0;
   const auto [end, error] = std::from_chars(fixed.data(), fixed.data() + fixed.size(), read_back);
   if (error == std::errc() && read_back == number) return fixed;

@@ -47,7 +47,8 @@ SharePointMetaDataRequest::SharePointMetaDataRequest(AuthInfoPtr auth, std::stri
   SetApiHeaders();
 }
 
-SharePointMetaDataRequest::SharePointMetaDataRequest(AuthInfoPtr auth, const MetaDataQuery& query)
+SharePointMetaDataRequest::SharePointMetaDataRequest(const AuthInfoPtr& auth,
+                                                     const MetaDataQuery& query)
     : SharePointMetaDataRequest(auth, MetaDataUrl(auth, query)) {}
 
 WebResponsePtr<SharePointMetaData> SendSharePointMetaDataRequest(const WebRequestPtr& request) {

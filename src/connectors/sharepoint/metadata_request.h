@@ -28,7 +28,7 @@ class SharePointMetaDataRequest final : public AuthenticatedWebRequest {
   // Requests `url` as it is: a link from a reply, or an address that resolves a site.
   SharePointMetaDataRequest(AuthInfoPtr auth, std::string url);
   // Raises for an empty id.
-  SharePointMetaDataRequest(AuthInfoPtr auth, const MetaDataQuery& query);
+  SharePointMetaDataRequest(const AuthInfoPtr& auth, const MetaDataQuery& query);
 };
 
 WebResponsePtr<SharePointMetaData> SendSharePointMetaDataRequest(const WebRequestPtr& request);

@@ -11,7 +11,7 @@
 
 namespace cirrolink {
 
-inline constexpr std::int64_t kCacheQuota = 100 * 1024 * 1024;  // For each account.
+inline constexpr std::int64_t kCacheQuota = std::int64_t{100} * 1024 * 1024;  // For each account.
 
 struct CacheKey {
   std::string connector_key;

@@ -17,6 +17,10 @@ void AddAccount(Host& host, const NewAccount& account) {
   if (connector && !host.connectors().IsEnabled(*connector)) {
     throw std::runtime_error("the connector \"" + connector->key + "\" is disabled");
   }
+  // Velmora asks for the site before it calls the module.
+  if (account.connector_key == "sharepoint" && account.site.empty()) {
+    throw std::runtime_error("a SharePoint account needs --site, the address of its site");
+  }
   Cabinet parameters;
   if (!account.site.empty()) parameters.Put("sharepointSite", Text{account.site});
   if (!account.name.empty()) parameters.Put("connectorDisplayName", Text{account.name});

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "standin/apps/host/commands.h"
@@ -44,17 +45,24 @@ void List(Host& host, const std::string& target) {
 void Get(Host& host, const std::string& source, const std::string& local) {
   const AccountLocation location = ParseLocation(source);
   Check(DownloadDocument(FindAccount(host, location.account_id), location.location, local),
-        "cannot get " + source);
+        "cannot get " + source + " into " + local);
 }
 
 void Put(Host& host, const std::string& local, const std::string& target) {
   const AccountLocation location = ParseLocation(target);
+  // Said here, since the module would report a missing local file as a missing document.
+  std::error_code error;
+  if (!fs::is_regular_file(local, error)) {
+    throw std::runtime_error("cannot put " + local + ": there is no such file");
+  }
   Check(UploadDocument(FindAccount(host, location.account_id), local, location.location),
         "cannot put " + target);
 }
 
-// Runs the command with `file` as its last argument, and answers whether it exited with 0.
-bool RunCommand(std::vector<std::string> command, const fs::path& file) {
+enum class Run { kSucceeded, kFailed, kNotStarted };
+
+// Runs the command with `file` as its last argument.
+Run RunCommand(std::vector<std::string> command, const fs::path& file) {
   command.push_back(file.string());
   std::vector<char*> argv;
   for (std::string& argument : command) argv.push_back(argument.data());
@@ -62,27 +70,36 @@ bool RunCommand(std::vector<std::string> command, const fs::path& file) {
 
   pid_t child = 0;
   if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-    std::cerr << "velmora-host: cannot run " << command.front() << '\n';
-    return false;
+    return Run::kNotStarted;
   }
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return false;
+    if (errno != EINTR) return Run::kFailed;
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Run::kSucceeded : Run::kFailed;
 }
 
 void Edit(Host& host, const std::string& target, const std::vector<std::string>& command) {
   const AccountLocation location = ParseLocation(target);
-  const EditOutcome outcome = EditDocument(
-      FindAccount(host, location.account_id), location.location, fs::temp_directory_path(),
-      [&](const fs::path& copy) { return RunCommand(command, copy); });
+  Run run = Run::kNotStarted;
+  const EditOutcome outcome =
+      EditDocument(FindAccount(host, location.account_id), location.location,
+                   fs::temp_directory_path(), [&](const fs::path& copy) {
+                     run = RunCommand(command, copy);
+                     return run == Run::kSucceeded;
+                   });
   const std::string kept =
       outcome.kept ? "; the edited copy is kept at " + outcome.kept->string() : "";
-  if (!outcome.error && !outcome.edited) {
+  if (!outcome.edited && run == Run::kNotStarted && outcome.kept) {
+    std::error_code ignored;
+    fs::remove_all(outcome.kept->parent_path(), ignored);  // Nothing changed it.
+    throw std::runtime_error("cannot run " + command.front() + ", so nothing was saved");
+  }
+  if (!outcome.edited && outcome.kept) {
     throw std::runtime_error(command.front() + " failed, so nothing was saved" + kept);
   }
-  Check(outcome.error, "cannot save " + target + kept);
+  // Only a document that was opened and edited can fail to be saved.
+  Check(outcome.error, (outcome.edited ? "cannot save " : "cannot open ") + target + kept);
 }
 
 void Unlink(Host& host, const std::string& id) {
