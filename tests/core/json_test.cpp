@@ -147,6 +147,36 @@ TEST(JsonParser, TheFirstOfEqualNamesWinsInAHugeObject) {
       std::ranges::all_of(members, [](const auto& m) { return Outline(m.value) == "true"; }));
 }
 
+// Read one by one, the elements of the root are those that the whole document holds, also where
+// the text breaks or nests too deeply.
+TEST(JsonParser, ElementByElementReadsWhatTheWholeDocumentHolds) {
+  const std::string deep = std::string(257, '[') + std::string(257, ']');
+  const std::string_view texts[] = {
+      " [ true , false , null , { } , [ ] ]",
+      R"([{"b":1,"a":2,"b":3},"x",[1,[2]]])",
+      "[1,]",
+      "[,1]",
+      R"([1,{"a":1,},2])",
+      R"([{"Uri":"a"},{"Uri")",
+      "[1 2]",
+      "[1] [2",
+      R"({"a":[1]})",
+      "7",
+      "",
+      deep,
+  };
+  for (const std::string_view text : texts) {
+    const JSONValue document = ParseJsonDocument(text);
+    std::string whole;
+    for (const JSONValue& element : GetJsonArray(document, "")) {
+      whole += Outline(element) + " ";
+    }
+    std::string one_by_one;
+    ForEachJsonElement(text, [&](JSONValue&& element) { one_by_one += Outline(element) + " "; });
+    EXPECT_EQ(one_by_one, whole) << text;
+  }
+}
+
 TEST(JsonPaths, NameOneNodeOrNothing) {
   const JSONValue root = ParseJsonDocument(R"({"list":[{"id":7},8],"0":1,"a[b":2,"":3})");
   const ParseCase cases[] = {

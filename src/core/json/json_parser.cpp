@@ -90,8 +90,10 @@ class JSONParser {
       return true;
     }
     if (Take('[')) {
-      return depth < kMaxJsonDepth &&
-             ReadElements(node.payload_.emplace<JSONValue::Array>(), depth + 1);
+      auto& elements = node.payload_.emplace<JSONValue::Array>();
+      return depth < kMaxJsonDepth && ReadElements(depth + 1, [&](JSONValue&& element) {
+               elements.push_back(std::move(element));
+             });
     }
     if (Take('{')) {
       auto& members = node.payload_.emplace<JSONValue::Object>();
@@ -105,6 +107,11 @@ class JSONParser {
     if (next == 'f') return ReadLiteral("false", false, node);
     if (next == 'n') return ReadLiteral("null", nullptr, node);
     return true;
+  }
+
+  bool ReadRootElements(const std::function<void(JSONValue&&)>& take) {
+    SkipWhile(IsAsciiSpace);
+    return Take('[') && ReadElements(1, take);
   }
 
  private:
@@ -195,12 +202,14 @@ class JSONParser {
     return true;
   }
 
-  bool ReadElements(JSONValue::Array& elements, int depth) {
+  // Hands over each element as soon as it is complete.
+  template <class Sink>
+  bool ReadElements(int depth, const Sink& take) {
     if (TakeAfterSpace(']')) return true;
     do {
       JSONValue element;
       if (rest_.empty() || !ReadValue(element, depth)) return false;
-      elements.push_back(std::move(element));
+      take(std::move(element));
     } while (TakeAfterSpace(','));
     return Take(']');
   }
@@ -223,6 +232,10 @@ JSONValue ParseJsonDocument(std::string_view text) {
   JSONValue root;
   JSONParser(text).ReadValue(root);
   return root;
+}
+
+void ForEachJsonElement(std::string_view text, const std::function<void(JSONValue&&)>& each) {
+  JSONParser(text).ReadRootElements(each);
 }
 
 std::optional<JSONValue> ParseCompleteJson(std::string_view text) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -42,6 +43,11 @@ class JSONValue {
   const Payload* As() const {
     return std::get_if<Payload>(&payload_);
   }
+  // For a reader that takes the payload over instead of copying it.
+  template <class Payload>
+  Payload* As() {
+    return std::get_if<Payload>(&payload_);
+  }
 
  private:
   friend class JSONParser;
@@ -67,8 +73,12 @@ inline constexpr int kMaxJsonDepth = 256;
 // keeps the members or elements that were complete by then.
 JSONValue ParseJsonDocument(std::string_view text);
 
-// The same, but nothing when the text breaks or holds no value: a reply that was cut off does not
-// pass for a whole one.
+// What GetJsonArray(ParseJsonDocument(text), "") would hold, element by element, each handed over
+// as soon as it is complete. A long array never stands in memory whole.
+void ForEachJsonElement(std::string_view text, const std::function<void(JSONValue&&)>& each);
+
+// The same as ParseJsonDocument, but nothing when the text breaks or holds no value: a reply that
+// was cut off does not pass for a whole one.
 std::optional<JSONValue> ParseCompleteJson(std::string_view text);
 inline bool IsCompleteJson(std::string_view text) { return ParseCompleteJson(text).has_value(); }
 

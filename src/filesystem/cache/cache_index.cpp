@@ -30,11 +30,15 @@ std::int64_t BoundedNumber(std::string_view text) {
                                   std::numeric_limits<std::int32_t>::max());
 }
 
-CacheEntry ReadEntry(const JSONValue& element) {
+// Takes the texts over from the element. A member that is no text leaves its default alone.
+CacheEntry ReadEntry(JSONValue& element) {
   CacheEntry entry;
-  for (const JsonMember& found : GetJsonObjectMembers(element, "")) {
+  auto* const found = element.As<JSONValue::Object>();
+  if (!found) return entry;
+  for (JsonMember& each : *found) {
     for (const auto& member : kMembers) {
-      if (found.name == member.name) GetJsonString(found.value, "", entry.*member.value);
+      auto* const text = each.value.As<std::string>();
+      if (text && each.name == member.name) entry.*member.value = std::move(*text);
     }
   }
   return entry;
@@ -60,16 +64,18 @@ std::int64_t CacheEntry::size() const { return BoundedNumber(Size); }
 
 std::int64_t CacheEntry::hour() const { return BoundedNumber(timeStamp); }
 
+// Entry by entry: a large index never has its whole document tree in memory beside its entries.
 CacheIndex CacheIndex::Parse(std::string_view text) {
-  const JSONValue document = ParseJsonDocument(text);
-  const auto elements = GetJsonArray(document, "");
-
   CacheIndex index;
-  index.by_uri_.reserve(elements.size());
-  for (const JSONValue& element : elements) {
+  // Every entry opens a brace, and takes more text than the smallest one that is kept. Growing the
+  // table step by step would move every entry many times.
+  constexpr std::size_t kSmallestEntry = std::string_view(R"({"fileNameOnDisc":"f"})").size();
+  index.by_uri_.reserve(std::min(static_cast<std::size_t>(std::ranges::count(text, '{')),
+                                 text.size() / kSmallestEntry));
+  ForEachJsonElement(text, [&](JSONValue&& element) {
     CacheEntry entry = ReadEntry(element);
     if (IsPlainName(entry.fileNameOnDisc)) index.Insert(index.entries_.end(), std::move(entry));
-  }
+  });
   return index;
 }
 
