@@ -48,6 +48,10 @@ void StartHost(standin::Host& host, const Places& places, standin::http::Handler
   // As a host does that signs business accounts in through the v2 endpoints.
   host.settings().resource_check_for_onedrive_business = true;
   host.web().UseSandbox(std::move(transport));
+  // A user who agrees: to check a SharePoint document out when it is opened, or in when it is
+  // closed, with what its dialog proposes.
+  host.alerts().on_alert = [](const standin::Alert&) { return 1; };
+  host.dialogs().on_dialog = [](standin::Dialog& dialog) { dialog.Press(velmora::kItemOk); };
   host.Load(places.module);
   host.Initialise();
 }

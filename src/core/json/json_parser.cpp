@@ -68,8 +68,16 @@ bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
 // Sorting once at the end keeps a huge object from costing quadratic time. It is stable, so the
 // first of two equal names stays.
 void SortMembers(JSONValue::Object& members) {
-  std::stable_sort(members.begin(), members.end(),
-                   [](const JsonMember& a, const JsonMember& b) { return a.name < b.name; });
+  constexpr std::size_t kFewMembers = 16;
+  const auto by_name = [](const JsonMember& a, const JsonMember& b) { return a.name < b.name; };
+  if (members.size() <= kFewMembers) {
+    // Without the buffer that std::stable_sort would allocate for every small object.
+    for (auto next = members.begin(); next != members.end(); ++next) {
+      std::rotate(std::upper_bound(members.begin(), next, *next, by_name), next, next + 1);
+    }
+  } else {
+    std::stable_sort(members.begin(), members.end(), by_name);
+  }
   const auto same_name = [](const JsonMember& a, const JsonMember& b) { return a.name == b.name; };
   members.erase(std::unique(members.begin(), members.end(), same_name), members.end());
 }
