@@ -514,5 +514,27 @@ TEST_F(DocumentFlowTest, ThePropertiesCommandShowsNothingItCouldNotRead) {
   }));
 }
 
+TEST_F(DocumentFlowTest, CancelledPropertiesReachNothingOnTheService) {
+  contracts_.CheckOut("Lease.pdf", kWorkUser);
+  Show();
+  const auto edit_then_cancel = [&](standin::Dialog& list) {
+    EditProperty(
+        list, "Counterparty", [](auto& editor) { editor.Type("edt1", "Initech"); },
+        host().dialogs());
+    list.Press(velmora::kItemCancel);
+  };
+  Then(edit_then_cancel);
+  services_.ClearLog();
+  host().workspace().Pick("Cirrolink:SPPrepDocProps");
+  EXPECT_THAT(services_.Log(), testing::Not(Contains(testing::StartsWith("PATCH"))));
+  EXPECT_EQ(contracts_.FieldsOf("Lease.pdf").at("Counterparty"), R"("Acme")");
+  EXPECT_FALSE(Logged("spMenu::doc_properties", "saved"));
+
+  // A new document whose properties are cancelled is not created at all.
+  Then(edit_then_cancel);
+  EXPECT_EQ(account_->Write("/Draft.pdf", "new"), velmora::kFileErrorCancelled);
+  EXPECT_EQ(contracts_.tree().Read("Draft.pdf"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace cirrolink
