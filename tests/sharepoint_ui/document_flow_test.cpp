@@ -536,5 +536,22 @@ TEST_F(DocumentFlowTest, CancelledPropertiesReachNothingOnTheService) {
   EXPECT_EQ(contracts_.tree().Read("Draft.pdf"), std::nullopt);
 }
 
+TEST_F(DocumentFlowTest, ASubmenuThatCannotBeInstalledStopsNoDocument) {
+  host().faults().Fail("FindMenuItemByName", {.raise = true});
+  Answer({kSecond});
+  EXPECT_EQ(account_->Open("/Lease.pdf").error(), velmora::kNoError);
+
+  Then([&](standin::Dialog& list) {
+    EditProperty(
+        list, "Counterparty", [](auto& editor) { editor.Type("edt1", "Globex"); },
+        host().dialogs());
+    EditProperty(
+        list, "Status", [](auto& editor) { editor.Choose("pop1", "Final"); }, host().dialogs());
+    list.Press(kItemOk);
+  });
+  EXPECT_EQ(account_->Write("/New.pdf", "new"), velmora::kNoError);
+  EXPECT_EQ(contracts_.tree().Read("New.pdf"), "new");
+}
+
 }  // namespace
 }  // namespace cirrolink
