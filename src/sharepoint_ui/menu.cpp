@@ -70,18 +70,21 @@ SharePointMetadataPtr ActiveMetadata() {
 }  // namespace
 
 void InstallSharePointMenu() {
-  const host::Menu file_menu = host::FileMenu();
-  const host::MenuItem server = host::FindMenuItem(file_menu, "Cirrolink:SharePointServer");
-  if (!server) return;
-  host::VelmView().SetMenuItemEnableProc(server.get(), &EnableProc<CanUseSharePointMenu>, nullptr);
-  const host::Menu submenu = host::SubmenuOf(server);
-  if (!submenu) return;
-  for (const SubmenuItem& entry : kSubmenu) {
-    const host::MenuItem item = host::FindMenuItem(submenu, entry.name);
-    if (!item) continue;
-    host::VelmView().SetMenuItemEnableProc(item.get(), entry.enable, nullptr);
-    host::VelmView().SetMenuItemExecuteProc(item.get(), entry.execute, nullptr);
-  }
+  host::Attempt([] {
+    const host::Menu file_menu = host::FileMenu();
+    const host::MenuItem server = host::FindMenuItem(file_menu, "Cirrolink:SharePointServer");
+    if (!server) return;
+    host::VelmView().SetMenuItemEnableProc(server.get(), &EnableProc<CanUseSharePointMenu>,
+                                           nullptr);
+    const host::Menu submenu = host::SubmenuOf(server);
+    if (!submenu) return;
+    for (const SubmenuItem& entry : kSubmenu) {
+      const host::MenuItem item = host::FindMenuItem(submenu, entry.name);
+      if (!item) continue;
+      host::VelmView().SetMenuItemEnableProc(item.get(), entry.enable, nullptr);
+      host::VelmView().SetMenuItemExecuteProc(item.get(), entry.execute, nullptr);
+    }
+  });
 }
 
 bool CanUseSharePointMenu() {

@@ -5,7 +5,8 @@
 
 namespace cirrolink {
 
-// Finds the items and sets their procedures; may be called any number of times. May raise.
+// Finds the items and sets their procedures; may be called any number of times. Never raises: a
+// menu that the host cannot show takes no open or new document with it.
 void InstallSharePointMenu();
 
 // The enable procedures, by the active document's state.

@@ -288,6 +288,31 @@ TEST_F(DocumentFlowTest, ASaveOfADocumentThatIsNotCheckedOutChecksItOutFirst) {
   EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), kWorkUser.id);
 }
 
+TEST_F(DocumentFlowTest, ACheckOutThatFailsBeforeASaveFailsTheSaveAndKeepsTheEdits) {
+  Answer({kSecond});
+  standin::View& view = Show();
+  ASSERT_EQ(view.document->Replace("second"), velmora::kNoError);
+
+  // The network goes as the user agrees to check the document out.
+  alerts().on_alert = [&](const standin::Alert& alert) -> std::uint32_t {
+    if (alert.message.starts_with("File is not checked out")) {
+      host().faults().Fail("ExecuteHttpRequest");
+    }
+    return kOk;
+  };
+  EXPECT_EQ(view.document->Save(), velmora::kErrorCheckOutFailed);
+  EXPECT_EQ(contracts_.tree().Read("Lease.pdf"), "first");
+  EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), "");
+
+  // Back on the network, the same document saves what was written into it.
+  host().faults().Clear();
+  alerts().on_alert = nullptr;
+  Answer({kOk});
+  EXPECT_EQ(view.document->Save(), velmora::kNoError);
+  EXPECT_EQ(contracts_.tree().Read("Lease.pdf"), "second");
+  EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), kWorkUser.id);
+}
+
 // The row of the property with that display name.
 std::size_t RowOf(const standin::Dialog& list, const std::string& name) {
   const auto rows = list.Rows(kPropertyList);
@@ -447,6 +472,85 @@ TEST_F(DocumentFlowTest, ThePropertiesCommandWritesAtOnce) {
   EXPECT_EQ(alerts().shown.back().message,
             "Other users cannot see your changes until you check in the document. Do you want to "
             "check in now?");
+}
+
+TEST_F(DocumentFlowTest, PropertiesThatCannotBeWrittenAreNotCountedAsSaved) {
+  contracts_.CheckOut("Lease.pdf", kWorkUser);
+  Show();
+  Then([&](standin::Dialog& list) {
+    EditProperty(
+        list, "Rate", [](auto& editor) { editor.Type("numb", "0.25"); }, host().dialogs());
+    // The network goes as the user confirms.
+    host().faults().Fail("ExecuteHttpRequest");
+    list.Press(kItemOk);
+  });
+  host().workspace().Pick("Cirrolink:SPPrepDocProps");
+  host().faults().Clear();
+  EXPECT_EQ(alerts().shown.back().message,
+            "Cannot access the network. Please verify your computer's network connection and try "
+            "again.");
+  EXPECT_TRUE(Logged("spMenu::doc_properties", "error:save"));
+  EXPECT_FALSE(Logged("spMenu::doc_properties", "saved"));
+  EXPECT_FALSE(contracts_.FieldsOf("Lease.pdf").contains("Rate"));
+
+  // Nothing was published, so the close offers no check-in of it.
+  Answer({kSecond});
+  EXPECT_EQ(standin::CloseActiveDocument(host()), velmora::kNoError);
+  EXPECT_THAT(alerts().shown.back().message, testing::StartsWith("The document is checked out"));
+}
+
+TEST_F(DocumentFlowTest, ThePropertiesCommandShowsNothingItCouldNotRead) {
+  contracts_.CheckOut("Lease.pdf", kWorkUser);
+  Show();
+  host().faults().Fail("ExecuteHttpRequest");
+  host().workspace().Pick("Cirrolink:SPPrepDocProps");
+  host().faults().Clear();
+  EXPECT_THAT(host().dialogs().runs, IsEmpty());
+  EXPECT_EQ(alerts().shown.back().message,
+            "Cannot access the network. Please verify your computer's network connection and try "
+            "again.");
+  EXPECT_TRUE(std::ranges::any_of(host().journal().analytics, [](const auto& event) {
+    return event.event == "spMenu::doc_properties" && event.value.starts_with("error:");
+  }));
+}
+
+TEST_F(DocumentFlowTest, CancelledPropertiesReachNothingOnTheService) {
+  contracts_.CheckOut("Lease.pdf", kWorkUser);
+  Show();
+  const auto edit_then_cancel = [&](standin::Dialog& list) {
+    EditProperty(
+        list, "Counterparty", [](auto& editor) { editor.Type("edt1", "Initech"); },
+        host().dialogs());
+    list.Press(velmora::kItemCancel);
+  };
+  Then(edit_then_cancel);
+  services_.ClearLog();
+  host().workspace().Pick("Cirrolink:SPPrepDocProps");
+  EXPECT_THAT(services_.Log(), testing::Not(Contains(testing::StartsWith("PATCH"))));
+  EXPECT_EQ(contracts_.FieldsOf("Lease.pdf").at("Counterparty"), R"("Acme")");
+  EXPECT_FALSE(Logged("spMenu::doc_properties", "saved"));
+
+  // A new document whose properties are cancelled is not created at all.
+  Then(edit_then_cancel);
+  EXPECT_EQ(account_->Write("/Draft.pdf", "new"), velmora::kFileErrorCancelled);
+  EXPECT_EQ(contracts_.tree().Read("Draft.pdf"), std::nullopt);
+}
+
+TEST_F(DocumentFlowTest, ASubmenuThatCannotBeInstalledStopsNoDocument) {
+  host().faults().Fail("FindMenuItemByName", {.raise = true});
+  Answer({kSecond});
+  EXPECT_EQ(account_->Open("/Lease.pdf").error(), velmora::kNoError);
+
+  Then([&](standin::Dialog& list) {
+    EditProperty(
+        list, "Counterparty", [](auto& editor) { editor.Type("edt1", "Globex"); },
+        host().dialogs());
+    EditProperty(
+        list, "Status", [](auto& editor) { editor.Choose("pop1", "Final"); }, host().dialogs());
+    list.Press(kItemOk);
+  });
+  EXPECT_EQ(account_->Write("/New.pdf", "new"), velmora::kNoError);
+  EXPECT_EQ(contracts_.tree().Read("New.pdf"), "new");
 }
 
 }  // namespace
