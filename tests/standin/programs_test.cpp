@@ -105,5 +105,19 @@ TEST_F(VelmoraHostTest, AMistakeFailsWithOneLineThatNamesIt) {
   }
 }
 
+// The SharePoint submenu's items belong to SharePoint documents alone.
+TEST_F(VelmoraHostTest, ASharePointItemOnAnotherDocumentIsAnError) {
+  const Finished added = VelmoraHost("add-account box");
+  ASSERT_EQ(added.status, 0) << added.err;
+  const std::string id = added.out.substr(0, added.out.size() - 1);
+  const auto document = folder_ / "mine.pdf";
+  cirrolink::WriteWholeFile(document, "%PDF-1.7 mine\n");
+  ASSERT_EQ(VelmoraHost("put '" + document.string() + "' " + id + ":/mine.pdf").status, 0);
+
+  const Finished picked = VelmoraHost("menu " + id + ":/mine.pdf SPCheckIn");
+  EXPECT_NE(picked.status, 0);
+  EXPECT_THAT(picked.err, HasSubstr("Cirrolink:SPCheckIn does nothing for this document"));
+}
+
 }  // namespace
 }  // namespace standin

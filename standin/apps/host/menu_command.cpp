@@ -44,7 +44,9 @@ void PickItems(Host& host, const MenuArguments& arguments) {
       continue;
     }
     if (!host.workspace().IsEnabled(name)) throw std::runtime_error(name + " is disabled");
-    host.workspace().Pick(name);
+    if (!host.workspace().Pick(name)) {
+      throw std::runtime_error(name + " does nothing for this document");
+    }
   }
   while (host.workspace().active()) {
     if (const velmora::ErrorCode error = CloseActiveDocument(host)) {

@@ -73,11 +73,13 @@ bool Workspace::IsEnabled(const std::string& name) {
   return true;
 }
 
-void Workspace::Pick(const std::string& name) {
+bool Workspace::Pick(const std::string& name) {
   if (!IsEnabled(name)) throw std::logic_error("the menu item " + name + " is disabled");
   std::vector<MenuItem*> path;
   const MenuItem& item = *FindItem(menubar, name, path);
-  if (item.execute) CallModule([&] { item.execute(item.execute_data); });
+  if (!item.execute) return false;
+  CallModule([&] { item.execute(item.execute_data); });
+  return true;
 }
 
 void Workspace::NotifyOpened(const View& view) {

@@ -62,7 +62,8 @@ class Workspace {
   // std::logic_error when there is no such item.
   bool IsEnabled(const std::string& item);
   // Picks it, as a user does. Throws std::logic_error when it is missing or disabled.
-  void Pick(const std::string& item);
+  // Answers false when the item has no procedure to run, as before its owner installs one.
+  bool Pick(const std::string& item);
 
   // The windows, the active one last. Each is the module's to hear of through notifications.
   std::vector<View> views;
