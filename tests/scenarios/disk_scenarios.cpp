@@ -42,12 +42,36 @@ class DiskConnector final : public ScenarioConnector {
     return true;
   }
 
+  bool InjectAt(int n, RequestFault fault) override {
+    switch (fault) {
+      case RequestFault::kNoConnection:
+        service_.RefuseAt(n, DiskRefusal::kNoConnection);
+        return true;
+      case RequestFault::kUnauthorized:
+        service_.RefuseAt(n, DiskRefusal::kUnauthorized);
+        return true;
+      case RequestFault::kServerError:
+      case RequestFault::kBrokenOff:
+      case RequestFault::kGarbled:
+        return false;  // The disk's calls have no status and no reply.
+    }
+    return false;
+  }
+
   void ClearFaults() override {
     service_.SetOffline(false);
+    service_.ClearRefusal();
     tree().SetQuota(std::nullopt);
   }
 
   int refresh_count() override { return service_.refresh_count(); }
+  // The service tells its calls apart by their number alone.
+  std::vector<std::string> requests() const override {
+    std::vector<std::string> calls;
+    for (int i = 1; i <= service_.calls(); ++i) calls.push_back("call " + std::to_string(i));
+    return calls;
+  }
+  int requests_hit() const override { return service_.calls_refused(); }
   std::int64_t bytes_downloaded() const override { return service_.bytes_downloaded(); }
   std::int64_t bytes_uploaded() const override { return service_.bytes_uploaded(); }
   void ClearCounts() override { service_.ClearCounts(); }

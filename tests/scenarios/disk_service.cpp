@@ -11,7 +11,7 @@ DiskService::DiskService(const std::filesystem::path& folder)
 DiskTokens DiskService::Issue() {
   const std::string serial = std::to_string(++issued_);
   DiskTokens tokens = {"access+/" + serial, "refresh+/" + serial, token_lifetime_};
-  access_tokens_[tokens.access_token] = user_.id;
+  access_tokens_[tokens.access_token] = tokens.refresh_token;
   refresh_tokens_[tokens.refresh_token] = user_.id;
   return tokens;
 }
@@ -24,7 +24,7 @@ std::optional<DiskTokens> DiskService::Refresh(const std::string& refresh_token)
   ++refresh_count_;
   const std::string serial = std::to_string(++issued_);
   DiskTokens tokens = {"access+/" + serial, refresh_token, token_lifetime_};
-  access_tokens_[tokens.access_token] = grant->second;
+  access_tokens_[tokens.access_token] = refresh_token;
   return tokens;
 }
 
@@ -32,12 +32,17 @@ void DiskService::Revoke(const std::string& access_token) {
   ++revoke_count_;
   const auto grant = access_tokens_.find(access_token);
   if (grant == access_tokens_.end()) return;
-  const std::string user_id = grant->second;
-  std::erase_if(access_tokens_, [&](const auto& each) { return each.second == user_id; });
-  std::erase_if(refresh_tokens_, [&](const auto& each) { return each.second == user_id; });
+  const std::string refresh_token = grant->second;
+  std::erase_if(access_tokens_, [&](const auto& each) { return each.second == refresh_token; });
+  refresh_tokens_.erase(refresh_token);
 }
 
 DiskRefusal DiskService::Admit(const std::string& access_token) const {
+  ++calls_;
+  if (refusal_at_ && refusal_at_->call == calls_) {
+    ++calls_refused_;
+    return refusal_at_->refusal;
+  }
   if (offline_) return DiskRefusal::kNoConnection;
   if (!access_tokens_.contains(access_token)) return DiskRefusal::kUnauthorized;
   return DiskRefusal::kNone;

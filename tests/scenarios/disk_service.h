@@ -48,7 +48,7 @@ class DiskService {
   // Nothing when the refresh token is not good.
   std::optional<DiskTokens> Refresh(const std::string& refresh_token);
   void Revoke(const std::string& access_token);
-  // Whether a call with this access token may go ahead.
+  // Whether a call with this access token may go ahead. Every connector operation asks once.
   DiskRefusal Admit(const std::string& access_token) const;
 
   int refresh_count() const { return refresh_count_; }
@@ -61,6 +61,11 @@ class DiskService {
   // Faults.
 
   void SetOffline(bool offline) { offline_ = offline; }
+  // Refuses the Nth call from now; the next one is 1.
+  void RefuseAt(int n, DiskRefusal refusal) { refusal_at_ = {calls_ + n, refusal}; }
+  void ClearRefusal() { refusal_at_.reset(); }
+  int calls() const { return calls_; }
+  int calls_refused() const { return calls_refused_; }
   // The access tokens issued so far are refused; the refresh tokens stay good.
   void ExpireAccessTokens();
   // Every token issued so far is refused.
@@ -104,12 +109,21 @@ class DiskService {
   standin::ItemTree tree_;
   DiskUser user_ = {"u-ada", "Ada Lovelace"};
   const std::chrono::seconds token_lifetime_{3600};
-  std::map<std::string, std::string> access_tokens_;   // Token, user id.
+  // A sign-in's grant is its refresh token; revoking one of its tokens revokes the grant.
+  std::map<std::string, std::string> access_tokens_;   // Token, grant.
   std::map<std::string, std::string> refresh_tokens_;  // Token, user id.
   int issued_ = 0;
   int refresh_count_ = 0;
   int revoke_count_ = 0;
   bool offline_ = false;
+  struct Refusal {
+    int call;
+    DiskRefusal refusal;
+  };
+  std::optional<Refusal> refusal_at_;
+  // Counted by Admit, which is a question to the service and not a change of it.
+  mutable int calls_ = 0;
+  mutable int calls_refused_ = 0;
   bool claims_oauth_ = false;
   std::size_t page_size_ = std::numeric_limits<std::size_t>::max();
   int pages_served_ = 0;

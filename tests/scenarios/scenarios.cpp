@@ -33,7 +33,8 @@ std::string Skip(const ScenarioConnector& connector) {
 
 }  // namespace
 
-ConnectorScenario::ConnectorScenario() : connector_(GetParam().make(scratch() / "service")) {}
+ConnectorScenario::ConnectorScenario()
+    : service_folder_(scratch() / "service"), connector_(GetParam().make(service_folder_)) {}
 
 void ConnectorScenario::SetUp() {
   if (const std::string reason = Skip(*connector_); !reason.empty()) GTEST_SKIP() << reason;
@@ -43,6 +44,15 @@ void ConnectorScenario::SetUp() {
 void ConnectorScenario::Restart(const std::function<void(standin::Host&)>& prepare) {
   ReplaceHost();
   if (prepare) prepare(host());
+  connector_->Start(host());
+}
+
+void ConnectorScenario::StartAfresh() {
+  ReplaceHost(Profile::kEmpty);
+  connector_.reset();
+  std::filesystem::remove_all(service_folder_);
+  service_folder_ = scratch() / ("service " + std::to_string(++fresh_starts_));
+  connector_ = GetParam().make(service_folder_);
   connector_->Start(host());
 }
 

@@ -33,6 +33,8 @@
 //   cannot; the scenario is then skipped. See Fault for each.
 // - refresh_count counts the refreshes of access tokens that the service granted. The stored
 //   token of an account has an "expiresAt", which a scenario may date to long ago.
+// - InjectAt makes one request go wrong, counted as requests() counts them, until ClearFaults.
+//   A request is whatever the connector sends its service: an HTTP request, or a call.
 // - The byte counts are of document content that crossed between the module and the service.
 
 #pragma once
@@ -45,6 +47,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "standin/host/documents/remote_account.h"
 #include "standin/services/item_tree.h"
@@ -65,6 +68,18 @@ enum class Fault {
   kDriveFull,
 };
 
+// What can befall one request.
+enum class RequestFault {
+  // With these three the request has no effect.
+  kNoConnection,
+  kServerError,   // 500.
+  kUnauthorized,  // 401: the account must sign in again.
+  // With these two it has its effect, and the reply breaks off halfway through its body, or
+  // arrives whole with its JSON cut off halfway.
+  kBrokenOff,
+  kGarbled,
+};
+
 class ScenarioConnector {
  public:
   virtual ~ScenarioConnector() = default;
@@ -79,7 +94,13 @@ class ScenarioConnector {
   virtual void SetPageSize(std::size_t size) = 0;
 
   [[nodiscard]] virtual bool Inject(Fault fault) = 0;
+  // Hits the Nth request from now; the next one is 1.
+  [[nodiscard]] virtual bool InjectAt(int n, RequestFault fault) = 0;
   virtual void ClearFaults() = 0;
+  // Each request that reached the service so far, oldest first, as its method and address; and
+  // how many of them an injected fault has hit.
+  virtual std::vector<std::string> requests() const = 0;
+  virtual int requests_hit() const = 0;
   // Successful refreshes of an access token.
   virtual int refresh_count() = 0;
 
@@ -117,6 +138,9 @@ class ConnectorScenario : public HostTest, public testing::WithParamInterface<Co
   // A new host on the same profile, with the module started again. `prepare` sets the new host up
   // before the start. Every remote path and document must be gone by then.
   void Restart(const std::function<void(standin::Host&)>& prepare = {});
+  // As if nothing had run before: a new connector with a new service, and the module started in a
+  // new host on an empty profile. The old host ends with its checks.
+  void StartAfresh();
 
   // Whether the account has a folder in the module's cache.
   bool HasCache(const std::string& id);
@@ -131,7 +155,12 @@ class ConnectorScenario : public HostTest, public testing::WithParamInterface<Co
   bool InjectOrSkip(Fault fault);
 
  private:
+  // Walks the suite's road again and again, with a fault at a new place each time.
+  friend class FaultSweep;
+
+  std::filesystem::path service_folder_;
   std::unique_ptr<ScenarioConnector> connector_;
+  int fresh_starts_ = 0;
 };
 
 #define INSTANTIATE_CONNECTOR_SCENARIOS(Name, Connector)                                           \

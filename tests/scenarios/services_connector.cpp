@@ -69,6 +69,35 @@ bool ServicesConnector::Inject(Fault fault) {
   return false;
 }
 
+bool ServicesConnector::InjectAt(int n, RequestFault fault) {
+  switch (fault) {
+    case RequestFault::kNoConnection:
+      services_.InjectAt(n, standin::fault::NoConnection());
+      return true;
+    case RequestFault::kServerError:
+      services_.InjectAt(n, standin::fault::Status(500));
+      return true;
+    case RequestFault::kUnauthorized:
+      services_.InjectAt(n, standin::fault::Status(401));
+      return true;
+    case RequestFault::kBrokenOff:
+      services_.InjectAt(n, standin::fault::BreakOff());
+      return true;
+    case RequestFault::kGarbled:
+      services_.InjectAt(n, standin::fault::Garble());
+      return true;
+  }
+  return false;
+}
+
+std::vector<std::string> ServicesConnector::requests() const {
+  std::vector<std::string> requests;
+  for (const standin::LoggedRequest& request : services_.Log()) {
+    requests.push_back(request.method + " " + request.url.substr(0, request.url.find('?')));
+  }
+  return requests;
+}
+
 void ServicesConnector::ClearFaults() {
   services_.ClearFaults();
   tree().SetQuota(std::nullopt);

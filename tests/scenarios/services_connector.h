@@ -37,7 +37,10 @@ class ServicesConnector : public ScenarioConnector {
   void SetPageSize(std::size_t size) override { services_.SetPageSize(size); }
 
   bool Inject(Fault fault) override;
+  bool InjectAt(int n, RequestFault fault) override;
   void ClearFaults() override;
+  std::vector<std::string> requests() const override;
+  int requests_hit() const override { return services_.fault_count(); }
   int refresh_count() override;
 
   std::int64_t bytes_downloaded() const override { return services_.bytes_downloaded(); }

@@ -1,5 +1,7 @@
 #include "tests/support/host_test.h"
 
+#include <filesystem>
+
 #include "platform/platform.h"
 #include "plugin/handshake.h"
 #include "tests/support/built_module.h"
@@ -25,8 +27,9 @@ void HostTest::StartBuiltModule() {
   host().Initialise();
 }
 
-void HostTest::ReplaceHost() {
+void HostTest::ReplaceHost(Profile profile) {
   EndHost();
+  if (profile == Profile::kEmpty) std::filesystem::remove_all(scratch_ / "profile");
   host_.emplace(scratch_ / "profile");
 }
 
@@ -37,6 +40,7 @@ void HostTest::EndHost() {
   if (!allow_temp_files_) {
     EXPECT_THAT(host().paths().TempFiles(), testing::IsEmpty());
   }
+  allow_temp_files_ = false;
   host_.reset();
 }
 

@@ -32,11 +32,13 @@ class HostTest : public testing::Test {
   // As Start, with the built module. Its code and state are apart from those linked into the test.
   void StartBuiltModule();
 
-  // Ends the host, with the checks above, and makes a new one on the same profile. The new one has
-  // default settings and no module.
-  void ReplaceHost();
+  enum class Profile { kSame, kEmpty };
 
-  // For a test that keeps the plug-in from removing them.
+  // Ends the host, with the checks above, and makes a new one on the same profile or on an empty
+  // one. The new one has default settings and no module.
+  void ReplaceHost(Profile profile = Profile::kSame);
+
+  // For a test that keeps the plug-in from removing them; until the host is replaced.
   void AllowLeftoverTempFiles() { allow_temp_files_ = true; }
 
  private:

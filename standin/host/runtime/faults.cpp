@@ -44,13 +44,17 @@ void Faults::Clear() {
 std::int64_t Faults::calls(std::string_view call) const { return SiteOf(sites_, call).calls; }
 
 Faults::Site& Faults::Declare(std::string_view call, bool is_file_operation) {
-  return sites_.try_emplace(std::string(call), Site{is_file_operation}).first->second;
+  const std::string name(call);
+  return sites_.try_emplace(name, Site{name, is_file_operation}).first->second;
 }
 
 std::optional<HostFault> Faults::Enter(Site& site) {
   ++site.calls;
   std::optional<HostFault> due;
-  if (site.is_file_operation && ++file_operations_ == failing_file_operation_) due = HostFault{};
+  if (site.is_file_operation) {
+    names_.push_back(site.name);
+    if (++file_operations_ == failing_file_operation_) due = HostFault{};
+  }
   for (const HostFault& fault : site.faults) {
     if (Hits(fault.nth, site.calls)) due = fault;
   }

@@ -31,6 +31,7 @@ class Faults {
  public:
   // One call that can fail.
   struct Site {
+    std::string name;
     bool is_file_operation = false;
     std::int64_t calls = 0;
     std::vector<HostFault> faults;  // Here `nth` counts from the site's first call.
@@ -47,6 +48,8 @@ class Faults {
 
   std::int64_t calls(std::string_view call) const;
   std::int64_t file_operations() const { return file_operations_; }
+  // The names of those calls, oldest first.
+  const std::vector<std::string_view>& file_operation_names() const { return names_; }
   // How many calls have been made to fail.
   std::int64_t struck() const { return struck_; }
 
@@ -65,6 +68,7 @@ class Faults {
   std::optional<ShortWrite> short_write_;
   std::int64_t failing_file_operation_ = 0;
   std::int64_t file_operations_ = 0;
+  std::vector<std::string_view> names_;  // Of the sites, which stay where they are.
   std::int64_t struck_ = 0;
 };
 
