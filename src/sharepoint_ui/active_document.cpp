@@ -27,8 +27,8 @@ TPStoragePathname SharePointPathOf(const ActiveDocument& document) {
   return shared && shared->connectorKey == kSharePointKey ? shared : nullptr;
 }
 
-SharePointMetadataPtr GetSharePointMetadataForPath(TPPathData& path) {
-  return DynamicCastSharePointPersonalAssetMetadata(GetAssetMetadataForPath(path).metadata);
+SharePointMetadataPtr GetSharePointMetadataForPath(TPPathData& path, MetadataFetch fetch) {
+  return DynamicCastSharePointPersonalAssetMetadata(GetAssetMetadataForPath(path, fetch).metadata);
 }
 
 }  // namespace cirrolink

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "connectors/sharepoint/item_metadata.h"
+#include "filesystem/path_metadata.h"
 #include "filesystem/storage_path.h"
 #include "velmora/documents.h"
 
@@ -22,7 +23,8 @@ std::optional<ActiveDocument> ActiveConnectorsFsDocument();
 // The path of the document's file, when it is an item of SharePoint. May raise.
 TPStoragePathname SharePointPathOf(const ActiveDocument& document);
 
-// The SharePoint metadata that the path keeps, fetched when it keeps none; null when there is none.
-SharePointMetadataPtr GetSharePointMetadataForPath(TPPathData& path);
+// The SharePoint metadata that the path keeps, fetched as `fetch` says; null when there is none.
+SharePointMetadataPtr GetSharePointMetadataForPath(TPPathData& path,
+                                                   MetadataFetch fetch = MetadataFetch::kIfMissing);
 
 }  // namespace cirrolink

@@ -80,7 +80,8 @@ void OfferCheckInOrDiscard(const TPStoragePathname& path) {
   host::Attempt([&] {
     if (!path || path->connectorKey != kSharePointKey) return;
     // Without the item's metadata nobody can tell whose check-out it is: nothing is offered.
-    const SharePointMetadataPtr metadata = GetSharePointMetadataForPath(*path);
+    const SharePointMetadataPtr metadata =
+        GetSharePointMetadataForPath(*path, MetadataFetch::kIfStale);
     TPStorageBase* connector = FindStorage(path->connectorKey);
     const AuthInfoPtr auth = path->auth();
     if (!metadata || !connector || !auth) return;

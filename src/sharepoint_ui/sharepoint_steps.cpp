@@ -60,8 +60,13 @@ StorageResult SharePointDocumentSteps::AfterUpload(const SaveInProgress& save) {
       result = connector->UploadCustomMetadata(save.auth, save.path->uri);
     }
   }
-  const SharePointMetadataPtr metadata = GetSharePointMetadataForPath(*save.path);
-  if (metadata &&
+  // Metadata that could not tell whose check-out it is comes stale, and is read again here. When
+  // that fails too, the save is remembered all the same: the close reads the check-out again
+  // before it offers a check-in, and must never offer to discard what was saved.
+  SharePointMetadataPtr metadata;
+  host::Attempt(
+      [&] { metadata = GetSharePointMetadataForPath(*save.path, MetadataFetch::kIfStale); });
+  if (!metadata ||
       GetCheckOutState(*metadata, save.auth) == CheckOutState::CheckedOutByCurrentUser) {
     RememberSavedWhileCheckedOut(*save.path);
   }

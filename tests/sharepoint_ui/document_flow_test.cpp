@@ -264,6 +264,49 @@ TEST_F(DocumentFlowTest, ClosingASavedCheckOutOffersACheckIn) {
   EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), "");
 }
 
+// Saved content is offered for check-in at close even when its check-out could not be read as it
+// was uploaded; taken for no check-out, it would be left for a later open to discard.
+TEST_F(DocumentFlowTest, ASaveWhoseCheckOutCouldNotBeReadIsStillCheckedInAtClose) {
+  const auto check_in = [&](const std::string& comment) {
+    Answer({kFirst});
+    Then([comment](standin::Dialog& dialog) {
+      dialog.Type("edtc", comment);
+      dialog.Press(kItemOk);
+    });
+  };
+
+  // A first save shows which of its requests reads the check-out: the last before the upload.
+  Answer({kFirst});
+  standin::View& view = Show();
+  ASSERT_EQ(view.document->Replace("second"), velmora::kNoError);
+  services_.ClearLog();
+  ASSERT_EQ(view.document->Save(), velmora::kNoError);
+  const std::vector<std::string> save = services_.Log();
+  const auto upload = std::find_if(save.begin(), save.end(), [](const std::string& request) {
+    return request.starts_with("PUT ");
+  });
+  ASSERT_TRUE(upload != save.end() && upload != save.begin()) << testing::PrintToString(save);
+  const auto read = upload - 1;
+  ASSERT_THAT(*read, testing::EndsWith("?select=publication"));
+  check_in("First");
+  EXPECT_EQ(view.document->Close(), velmora::kNoError);
+  EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), "");
+
+  Answer({kFirst});
+  standin::View& again = Show();
+  ASSERT_EQ(again.document->Replace("third"), velmora::kNoError);
+  host().faults().Fail("ExecuteHttpRequest", {.nth = read - save.begin() + 1});
+  EXPECT_EQ(again.document->Save(), velmora::kNoError);
+  host().faults().Clear();
+  EXPECT_EQ(contracts_.tree().Read("Lease.pdf"), "third");
+
+  check_in("Second");
+  EXPECT_EQ(again.document->Close(), velmora::kNoError);
+  EXPECT_EQ(contracts_.tree().Read("Lease.pdf"), "third");
+  EXPECT_THAT(contracts_.Comments("Lease.pdf"), ElementsAre("First", "Second"));
+  EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), "");
+}
+
 TEST_F(DocumentFlowTest, ClosingAnUnsavedCheckOutOffersToDiscardIt) {
   Answer({kFirst});
   Show();

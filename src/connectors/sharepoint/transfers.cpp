@@ -103,9 +103,9 @@ StorageResult SharePointStorageImpl::Upload(const AuthInfoPtr& auth, const Asset
 
     // Who has the new version checked out is asked now: the reply to the upload does not say.
     PublicationState publication;
-    if (!uri.GetId().empty() && GetPublicationState(auth, uri, publication) != Success) {
-      publication = {};
-    }
+    const bool publication_known =
+        uri.GetId().empty() || GetPublicationState(auth, uri, publication) == Success;
+    if (!publication_known) publication = {};
     if (size < 0 || size > kLargestUpload) return TooLarge;
 
     const LibraryOfItem library = LibraryOfItem::Find(auth, uri);
@@ -129,6 +129,9 @@ StorageResult SharePointStorageImpl::Upload(const AuthInfoPtr& auth, const Asset
     }
     metadata = std::make_shared<SharePointPersonalAssetMetadata>(std::move(reply->payload),
                                                                  std::move(publication));
+    // Without its check-out the metadata must not pass for one that knows there is none: stale,
+    // it is read again when it is next asked for, before a close offers to discard the check-out.
+    if (!publication_known) metadata->MarkAsListed(AssetMetadata::kAlwaysStale);
     return Success;
   });
 }
