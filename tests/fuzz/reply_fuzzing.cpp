@@ -155,3 +155,13 @@ void CheckParse(const ParseStatus& parse, const ReplyText& reply) {
 }
 
 }  // namespace cirrolink::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  cirrolink::fuzz::InstallReplyHost();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  cirrolink::fuzz::CheckParsers(cirrolink::fuzz::ReadReplyText(data, size));
+  return 0;
+}

@@ -15,9 +15,11 @@
 
 namespace cirrolink::fuzz {
 
-// Gives the module the host's exception frames and read streams, which is all that a parse
-// routine asks of the host.
-void InstallReplyHost();
+// The fuzzer's entry points install a host of the least kind (exception frames and read streams,
+// all that a parse routine asks of it) and read each input as a reply, which they hand to this.
+// Each reply fuzzer defines it, with one CheckParse for each of its parse routines.
+struct ReplyText;
+void CheckParsers(const ReplyText& reply);
 
 // The input is "STATUS\nBODY", as the seeds are written. One that does not start with a status
 // line is all body, with the status 200.
