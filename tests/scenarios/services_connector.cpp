@@ -3,38 +3,25 @@
 #include <stdexcept>
 
 #include "tests/support/built_module.h"
-#ifndef _WIN32
-#include "tests/support/tls_sandbox.h"
-#else
-namespace cirrolink {
-class TlsSandbox {};  // Never made here.
-}  // namespace cirrolink
-#endif
+#include "tests/support/loopback_tls.h"
 
 namespace cirrolink::scenarios {
 ServicesConnector::ServicesConnector(const std::filesystem::path& folder, std::string key,
                                      Transport transport)
     : key_(std::move(key)), transport_(transport), services_(folder / "contents") {
-#ifndef _WIN32
   if (transport_ == Transport::kTls) {
-    sandbox_ = std::make_unique<TlsSandbox>(
+    tls_ = MakeLoopbackTls(
         [this](const standin::http::Request& request) { return services_.Handle(request); });
   }
-#else
-  if (transport_ == Transport::kTls) throw std::logic_error("there is no TLS sandbox here");
-#endif
 }
 
 ServicesConnector::~ServicesConnector() = default;
 
 void ServicesConnector::Start(standin::Host& host) {
   host.Load(BuiltModuleFile());
-#ifndef _WIN32
-  if (sandbox_) {
-    host.web().UseSandbox(sandbox_->Transport());
-  } else
-#endif
-  {
+  if (tls_) {
+    host.web().UseSandbox(tls_->Transport());
+  } else {
     host.web().UseSandbox(
         [this](const standin::http::Request& request) { return services_.Handle(request); });
   }

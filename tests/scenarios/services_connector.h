@@ -14,7 +14,7 @@
 #include "tests/scenarios/scenarios.h"
 
 namespace cirrolink {
-class TlsSandbox;
+class LoopbackTls;
 }
 
 namespace cirrolink::scenarios {
@@ -60,7 +60,7 @@ class ServicesConnector : public ScenarioConnector {
   std::string key_;
   Transport transport_;
   standin::Services services_;
-  std::unique_ptr<TlsSandbox> sandbox_;
+  std::unique_ptr<LoopbackTls> tls_;
 };
 
 }  // namespace cirrolink::scenarios

@@ -50,10 +50,8 @@ TEST_F(AccountStoreTest, EveryKindOfValueSurvivesARestart) {
   EXPECT_EQ(host().cabinets().Read(record),
             (Cabinet{{"count", 1}, {"accounts", Cabinet{{"0", entry}}}}));
   host().cabinets().Release(record);
-#ifndef _WIN32
   EXPECT_EQ(fs::status(accounts().file()).permissions(),
             fs::perms::owner_read | fs::perms::owner_write);
-#endif
 }
 
 TEST_F(AccountStoreTest, AnAccountIsKnownByItsConnectorAndUser) {

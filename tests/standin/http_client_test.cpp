@@ -3,11 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "velmora/http.h"
-
-#ifndef _WIN32
 #include "tests/support/tls_sandbox.h"
-#endif
+#include "velmora/http.h"
 
 namespace standin {
 namespace {
@@ -52,9 +49,7 @@ class HttpClientTest : public testing::TestWithParam<std::string> {
       received_.push_back({request.url, request.headers, *body});
       return answer_(received_.back());
     };
-#ifndef _WIN32
     if (GetParam() == "Tls") transport = sandbox_.emplace(transport).Transport();
-#endif
     client_.SetTransport(transport);
   }
 
@@ -66,17 +61,11 @@ class HttpClientTest : public testing::TestWithParam<std::string> {
     return http::Reply{200, {}, http::MakeBody(request.body)};
   };
   std::vector<Received> received_;  // Those that arrived whole.
-#ifndef _WIN32
   std::optional<cirrolink::TlsSandbox> sandbox_;
-#endif
   HttpClient client_;
 };
 
-#ifdef _WIN32
-const std::string kTransports[] = {"Direct"};
-#else
 const std::string kTransports[] = {"Direct", "Tls"};
-#endif
 INSTANTIATE_TEST_SUITE_P(Transports, HttpClientTest, testing::ValuesIn(kTransports),
                          [](const auto& test) { return test.param; });
 
@@ -188,9 +177,7 @@ TEST_P(HttpClientTest, AFaultyRequestNeverArrivesWhole) {
   EXPECT_FALSE(client_.Send({"PUT", "https://a.test/", LengthHeader("3")}));
   EXPECT_FALSE(client_.Send({"GET", "https://a.test/", {{"If-Match", "1\r\nX: y"}}}));
   EXPECT_FALSE(client_.Send({"GET", "https://a.test/a b"}));
-#ifndef _WIN32
   sandbox_.reset();  // Waits for the server's threads.
-#endif
   EXPECT_THAT(received_, IsEmpty());
 }
 
