@@ -49,11 +49,17 @@ function(support_library name)
 endfunction()
 
 # A GoogleTest program. CTest runs each of its tests in a process of its own.
-#   cirrolink_test(NAME SOURCES file... [LINK target...])
+#   cirrolink_test(NAME [SERIAL] SOURCES file... [LINK target...])
+# SERIAL runs each test of it while no other test runs.
 function(cirrolink_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;LINK")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "SERIAL" "" "SOURCES;LINK")
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  set(properties)
+  if(ARG_SERIAL)
+    set(properties PROPERTIES RUN_SERIAL TRUE)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+    ${properties})
 endfunction()

@@ -8,6 +8,7 @@
 
 #pragma once
 
+#include "velmora/documents.h"
 #include "velmora/types.h"
 
 namespace velmora {
@@ -23,7 +24,6 @@ using HostTextControl = struct OpaqueTextControl*;
 using HostNotifier = struct OpaqueNotifier*;  // What happened to a dialog or an item.
 using HostEvent = struct OpaqueEvent*;
 using HostLayout = struct OpaqueLayout*;
-using NativeWindow = void*;  // A window of the operating system.
 
 // Four characters, the first in the highest byte: MakeItemId("edtc").
 using ItemId = std::uint32_t;
@@ -59,6 +59,7 @@ inline constexpr ErrorCode kErrorDialogParameter = 0x5041524D;
 
 struct DialogRect {
   std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const DialogRect&) const = default;
 };
 static_assert(sizeof(DialogRect) == 16);
 
@@ -68,6 +69,14 @@ using DialogDestroyProc = void (*)(HostDialog dialog);
 using DialogAnalyticsProc = void (*)(const char* a, const char* b, const char* c);
 using ItemNotifyProc = void (*)(HostDialogItem item, HostNotifier notifier);
 using ItemDestroyProc = void (*)(HostDialogItem item);
+using ItemInitProc = ErrorCode (*)(HostDialogItem item);
+
+// An item that a module adds to a dialog while it runs.
+struct HostItemDescription {
+  ItemId id = 0;
+  const char* kind = nullptr;  // "static", "edit", "check", "button", as in a layout.
+  const char16_t* text = nullptr;
+};
 using ItemEventProc = void (*)(HostEvent event);
 
 // Texts cross as zero-terminated UTF-16. A length counts 16-bit units without the terminator; a
@@ -105,6 +114,7 @@ struct UITCORETable {
   std::int32_t (*GetDialogStyle)(HostDialog dialog);
   NativeWindow (*GetDialogWindow)(HostDialog dialog);
   Bool16 (*IsDialogVisible)(HostDialog dialog);
+  void (*ShowDialog)(HostDialog dialog, Bool16 show);
   void (*GetDialogBounds)(HostDialog dialog, DialogRect* bounds);
   void (*SetDialogBounds)(HostDialog dialog, const DialogRect* bounds);
   void (*CenterDialog)(HostDialog dialog);
@@ -122,6 +132,10 @@ struct UITCORETable {
   void (*SetItemNotifyProc)(HostDialogItem item, ItemNotifyProc notify);
   void (*SetItemDestroyProc)(HostDialogItem item, ItemDestroyProc destroy);
   void (*DefaultItemNotify)(HostDialogItem item, HostNotifier notifier);
+  // Adds the item at the end of the dialog and calls `init` with it (user data `user_data`); null
+  // when the item cannot be made or `init` fails.
+  HostDialogItem (*CreateItem)(HostDialog dialog, const HostItemDescription* description,
+                               ItemInitProc init, void* user_data, std::int32_t reserved);
   // Takes the module's procedures off the item; the item stays, as part of the dialog.
   void (*DestroyItem)(HostDialogItem item);
 

@@ -10,7 +10,11 @@ using ViewDocument = struct OpaqueViewDocument*;    // A document as a window sh
 using ModelDocument = struct OpaqueModelDocument*;  // What a view document shows.
 using HostMenu = struct OpaqueMenu*;
 using HostMenuItem = struct OpaqueMenuItem*;
-using HostWindow = struct OpaqueWindow*;  // A window of the host, around a dialog.
+using HostWindow = struct OpaqueWindow*;        // A window of the host, around a dialog.
+using HostDocWindow = struct OpaqueDocWindow*;  // The window of a document.
+// What a module's modal dialog belongs to: the application's window, or a document's.
+using ParentHandle = struct OpaqueParentHandle*;
+using NativeWindow = void*;  // A window of the operating system.
 
 // A menu item asks its enable procedure whether it may be picked, and runs its execute procedure
 // when it is. Both get the data that came with them.

@@ -6,6 +6,7 @@
 #include "velmora/documents.h"
 #include "velmora/http.h"
 #include "velmora/types.h"
+#include "velmora/view.h"
 
 namespace velmora {
 
@@ -17,6 +18,16 @@ enum class SignInResult : std::int32_t {
   kFailed = 4,
   kWindowClosed = 7,
   kExchangeFailed = 9,  // The result holds "responsecode" and "responsebody".
+};
+
+using DialogIconProc = HostIcon (*)(const char* name);
+
+// An object of the host's, called through its table of operations.
+struct HostSandboxBroker {
+  struct Operations {
+    void (*EnableWindow)(HostSandboxBroker* broker, NativeWindow window, Bool16 enable);
+  };
+  const Operations* operations;
 };
 
 struct VelmViewUserInterfaceTable {
@@ -75,8 +86,13 @@ struct VelmViewUserInterfaceTable {
   // The host's window around a dialog of a module: made with VelmView.CreateDialogWindow, and for
   // a modal one attached to its parent until the dialog goes.
   void (*ConfigureDialogWindow)(HostWindow window, std::int32_t reserved);
-  void (*AttachModalWindow)(HostWindow window, void* modal_parent);
-  void (*DetachModalWindow)(void* modal_parent);
+  void (*AttachModalWindow)(HostWindow window, ParentHandle modal_parent);
+  void (*DetachModalWindow)(ParentHandle modal_parent);
+
+  // The procedure through which the host finds a dialog's icons by name. Answers the one before.
+  DialogIconProc (*SwapDialogCallback)(DialogIconProc procedure);
+  // In a sandbox, what enables and disables the windows outside it; null elsewhere.
+  HostSandboxBroker* (*GetSandboxParentWindow)();
 };
 
 }  // namespace velmora

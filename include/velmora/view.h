@@ -10,6 +10,9 @@ namespace velmora {
 using HostCursor = struct OpaqueCursor*;
 using HostIcon = struct OpaqueIcon*;
 
+// Answers whether the host's timer is running.
+using HostTimerProc = Bool16 (*)(std::uintptr_t word);
+
 inline constexpr std::int32_t kCursorArrow = 0;
 inline constexpr std::int32_t kCursorBusy = 1112;
 
@@ -154,6 +157,23 @@ struct VelmViewTable {
   HostWindow (*CreateDialogWindow)(std::int32_t style_class, std::uint32_t window_style,
                                    std::int32_t reserved, ExtensionId owner, void* dialog_window);
   void (*DestroyWindow)(HostWindow window);
+
+  // The window that a module's modal dialogs belong to now.
+  ParentHandle (*GetModalParentHandle)();
+  // Whether the handle stands for a document's window, and that window (null when it is none).
+  Bool16 (*CheckDocWindow)(ParentHandle handle);
+  HostDocWindow (*GetDocWindow)(ParentHandle handle);
+  NativeWindow (*GetNativeWindow)(HostDocWindow window);
+  // The host's share in placing, framing and activating its window around a dialog.
+  void (*PrepareWindowPlacement)(HostWindow window);
+  void (*SetWindowFrame)(HostWindow window);
+  void (*ActivateWindow)(HostWindow window);
+  void (*DeactivateWindow)(HostWindow window);
+
+  // `text` is 8-bit, or UTF-16 after the two bytes FE FF.
+  void (*ShowHelp)(std::int32_t reserved, const char* text);
+  // The host's own timer: a procedure that is called with the word that comes with it.
+  void (*QueryTimerProc)(HostTimerProc* procedure, std::uintptr_t* word);
 };
 
 }  // namespace velmora

@@ -13,6 +13,7 @@
 #include "velmora/support.h"
 #include "velmora/user_interface.h"
 #include "velmora/view.h"
+#include "velmora/win.h"
 
 namespace cirrolink::host {
 
@@ -55,6 +56,7 @@ inline const auto& CoreTool() { return *As<velmora::CoreToolTable>(imported_tabl
 inline const auto& VelmSupport() { return *As<velmora::VelmSupportTable>(imported_tables.support); }
 inline const auto& QBExtra() { return *As<velmora::QBExtraTable>(imported_tables.extra); }
 inline const auto& VelmView() { return *As<velmora::VelmViewTable>(imported_tables.view); }
+inline const auto& Win() { return *As<velmora::WinTable>(imported_tables.win); }
 inline const auto& PDModel() { return *As<velmora::PDModelTable>(imported_tables.pd_model); }
 inline const auto& VelmViewUserInterface() {
   return *As<velmora::VelmViewUserInterfaceTable>(imported_tables.user_interface);

@@ -51,6 +51,26 @@ void SetFocusedWindow(NativeWindow window);
 // The first top-level window of that class.
 NativeWindow FindTopLevelWindow(const char* class_name);
 
+// A named value that some program has put on a window; null when there is none.
+void* WindowProperty(NativeWindow window, const char* name);
+// Null takes the value off again. False when the window has no room for it, or is none.
+bool SetWindowProperty(NativeWindow window, const char* name, void* value);
+
+// A window's rectangle on the screen, in pixels, right and bottom outside it.
+struct WindowRect {
+  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const WindowRect&) const = default;
+};
+std::optional<WindowRect> WindowBounds(NativeWindow window);
+// Moves and sizes the window, and redraws it.
+bool MoveWindowTo(NativeWindow window, const WindowRect& bounds);
+
+// Whether an atom of that name exists, in this process's table or in the system's.
+bool AtomExists(const char* name);
+
+// Milliseconds since the system started, wrapping after 49.7 days.
+std::uint32_t TickCount();
+
 // Currency
 
 // A decimal number ("-1234.5") as the locale with that Windows locale id writes an amount of its

@@ -5,6 +5,7 @@
 #include <unicode/ustring.h>
 
 #include <array>
+#include <ctime>
 #include <memory>
 
 #include "platform/platform.h"
@@ -41,6 +42,24 @@ NativeWindow FocusedWindow() { return nullptr; }
 void SetFocusedWindow(NativeWindow) {}
 
 NativeWindow FindTopLevelWindow(const char*) { return nullptr; }
+
+void* WindowProperty(NativeWindow, const char*) { return nullptr; }
+
+bool SetWindowProperty(NativeWindow, const char*, void*) { return false; }
+
+std::optional<WindowRect> WindowBounds(NativeWindow) { return std::nullopt; }
+
+bool MoveWindowTo(NativeWindow, const WindowRect&) { return false; }
+
+bool AtomExists(const char*) { return false; }
+
+std::uint32_t TickCount() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const auto milliseconds = static_cast<std::uint64_t>(now.tv_sec) * 1000 +
+                            static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
+  return static_cast<std::uint32_t>(milliseconds);
+}
 
 std::optional<std::string> FormatCurrency(std::uint32_t locale_id, std::string_view number) {
   UErrorCode status = U_ZERO_ERROR;

@@ -70,6 +70,35 @@ void SetFocusedWindow(NativeWindow window) { SetFocus(static_cast<HWND>(window))
 
 NativeWindow FindTopLevelWindow(const char* class_name) { return FindWindowA(class_name, nullptr); }
 
+void* WindowProperty(NativeWindow window, const char* name) {
+  const std::optional<std::wstring> wide = ToWide(name);
+  return window && wide ? GetPropW(static_cast<HWND>(window), wide->c_str()) : nullptr;
+}
+
+bool SetWindowProperty(NativeWindow window, const char* name, void* value) {
+  const std::optional<std::wstring> wide = ToWide(name);
+  // Null stays on the window under the name, and reads as no value.
+  return window && wide && SetPropW(static_cast<HWND>(window), wide->c_str(), value) != FALSE;
+}
+
+std::optional<WindowRect> WindowBounds(NativeWindow window) {
+  RECT rect;
+  if (!window || !GetWindowRect(static_cast<HWND>(window), &rect)) return std::nullopt;
+  return WindowRect{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+bool MoveWindowTo(NativeWindow window, const WindowRect& bounds) {
+  return window && MoveWindow(static_cast<HWND>(window), bounds.left, bounds.top,
+                              bounds.right - bounds.left, bounds.bottom - bounds.top, TRUE);
+}
+
+bool AtomExists(const char* name) {
+  const std::optional<std::wstring> wide = ToWide(name);
+  return wide && !wide->empty() && (FindAtomW(wide->c_str()) || GlobalFindAtomW(wide->c_str()));
+}
+
+std::uint32_t TickCount() { return GetTickCount(); }
+
 std::optional<std::string> FormatCurrency(std::uint32_t locale_id, std::string_view number) {
   const std::optional<std::wstring> wide = ToWide(number);
   if (!wide || wide->empty()) return std::nullopt;

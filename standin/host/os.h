@@ -38,6 +38,16 @@ void* FindSymbol(velmora::ModuleHandle module, const char* name);
 std::optional<std::string_view> FindResource(velmora::ModuleHandle module, const char* type,
                                              const char* name);
 
+// A window of the user interface, hidden. Where the system has windows it is a real one, which the
+// module can move and mark; elsewhere it is a token that no system call takes.
+struct WindowBox {
+  int left, top, width, height;
+};
+void* MakeWindow(const char* class_name, const WindowBox& box);
+void DestroyWindow(void* window);
+// Null takes the value off. Does nothing where there are no windows.
+void SetWindowProperty(void* window, const char* name, void* value);
+
 // An open file without a buffer, which may be renamed or removed while it is open. Every operation
 // throws HostError when it fails.
 class File {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "standin/host/os.h"
+#include "standin/host/runtime/handles.h"
 #include "standin/host/runtime/misuse.h"
 #include "velmora/elf_resources.h"
 
@@ -57,6 +58,12 @@ std::optional<std::string_view> FindResource(velmora::ModuleHandle module, const
                                              const char* name) {
   return velmora::FindElfResource(module, type, name);
 }
+
+void* MakeWindow(const char*, const WindowBox&) { return NewHandle<void*>(); }
+
+void DestroyWindow(void*) {}
+
+void SetWindowProperty(void*, const char*, void*) {}
 
 File::File(const std::filesystem::path& path, velmora::OpenMode mode)
     : handle_(Checked(open(path.c_str(), OpenFlags(mode), S_IRUSR | S_IWUSR),

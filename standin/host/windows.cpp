@@ -5,7 +5,9 @@
 #undef FindResource
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "standin/host/os.h"
@@ -97,6 +99,28 @@ std::optional<std::string_view> FindResource(velmora::ModuleHandle module, const
   const void* bytes = loaded ? LockResource(loaded) : nullptr;
   if (!bytes) return std::nullopt;
   return std::string_view(static_cast<const char*>(bytes), SizeofResource(handle, found));
+}
+
+void* MakeWindow(const char* class_name, const WindowBox& box) {
+  const std::wstring name(class_name, class_name + std::strlen(class_name));
+  WNDCLASSW window_class{};
+  window_class.lpfnWndProc = DefWindowProcW;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = name.c_str();
+  // A class that is already there serves again.
+  RegisterClassW(&window_class);
+  return CreateWindowExW(WS_EX_TOOLWINDOW, name.c_str(), L"", WS_POPUP, box.left, box.top,
+                         box.width, box.height, nullptr, nullptr, GetModuleHandleW(nullptr),
+                         nullptr);
+}
+
+void DestroyWindow(void* window) {
+  if (window) ::DestroyWindow(static_cast<HWND>(window));
+}
+
+void SetWindowProperty(void* window, const char* name, void* value) {
+  const std::wstring wide(name, name + std::strlen(name));
+  if (window) SetPropW(static_cast<HWND>(window), wide.c_str(), value);
 }
 
 File::File(const std::filesystem::path& path, velmora::OpenMode mode) {

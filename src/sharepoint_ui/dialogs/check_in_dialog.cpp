@@ -41,8 +41,8 @@ velmora::ItemId RunCheckInDialog(std::string& comment, bool& keep_checked_out) {
   velmora::ItemId closed_by;
   {
     const StZOLResourceContext resources;
-    closed_by = RunModalDialog(dialog, kDialogStyleModal, CurrentResourceContext(), nullptr,
-                               "SharePointVersioningDlg", kCheckInLayout);
+    closed_by = RunModalDialog(dialog, kDialogStyleModal, CurrentResourceContext(),
+                               GetHostAppHandle(), "SharePointVersioningDlg", kCheckInLayout);
   }
   if (closed_by == velmora::kItemOk) dialog.GetResult(comment, keep_checked_out);
   return closed_by;

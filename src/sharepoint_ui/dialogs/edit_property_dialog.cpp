@@ -198,7 +198,7 @@ bool RunEditPropertyDialog(const SPPropertyMap& properties, const std::string& k
                            std::string& value) {
   const StZOLResourceContext resources;
   SPEditMetadataDlg dialog(properties, key);
-  if (RunModalDialog(dialog, kDialogStyleModal, CurrentResourceContext(), nullptr,
+  if (RunModalDialog(dialog, kDialogStyleModal, CurrentResourceContext(), GetHostAppHandle(),
                      "SPEditMetadataDlg", kEditPropertyLayout) != velmora::kItemOk) {
     return false;
   }

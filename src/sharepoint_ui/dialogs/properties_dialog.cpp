@@ -235,8 +235,8 @@ bool ShowDocumentProperties(SPPropertyMap& properties, bool editable, bool& chan
   velmora::ItemId closed_by;
   {
     const StZOLResourceContext resources;
-    closed_by = RunModalDialog(dialog, kDialogStyleModal, CurrentResourceContext(), nullptr,
-                               "SPMetadata", kPropertiesLayout);
+    closed_by = RunModalDialog(dialog, kDialogStyleModal, CurrentResourceContext(),
+                               GetHostAppHandle(), "SPMetadata", kPropertiesLayout);
   }
   if (closed_by != velmora::kItemOk) return false;
   properties = dialog.properties();

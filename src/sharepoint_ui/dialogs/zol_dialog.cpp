@@ -1,8 +1,11 @@
 #include "sharepoint_ui/dialogs/zol_dialog.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "core/messages/icons.h"
 #include "core/messages/log.h"
+#include "core/text/host_strings.h"
 #include "host/application.h"
 #include "host/protected.h"
 #include "host/tables.h"
@@ -14,6 +17,13 @@ namespace {
 
 constexpr char kAnalyticsScope[] = "Dialog";
 constexpr char kAppWindowClass[] = "OrmaluVelmora";
+// Put on a dialog's window by the host: the window to centre it over.
+constexpr char kCreationParentProperty[] = "WindowCreationParent";
+// Put on a sandboxed dialog's window by the plug-in: what lets the windows outside take input
+// again.
+constexpr char kSandboxEnableProperty[] = "SandboxEnableCallback";
+// Made by a sandboxed host that gives modal windows their parent itself.
+constexpr char kModalReparentingAtom[] = "UseSandboxModalWndReparenting";
 
 const velmora::UITCORETable& Manager() { return *host::UITCORE(); }
 
@@ -28,6 +38,16 @@ void DialogHostPrepare() {
 bool IsSandboxedHost() {
   const auto& ui = host::VelmViewUserInterface();
   return ui.IsSandboxed() && ui.IsSandboxModalReparenting();
+}
+
+void ShowNormalCursor() {
+  host::Attempt(
+      [] { host::VelmView().SetCursor(host::VelmView().LoadCursor(velmora::kCursorArrow)); });
+}
+
+// The host calls it through the window property when the windows outside may take input again.
+void SandboxEnableCallback() {
+  host::Attempt([] { EnableSandboxWindow(nullptr, true); });
 }
 
 }  // namespace
@@ -85,6 +105,15 @@ struct DialogProcedures {
     return static_cast<BaseZOLItem*>(Manager().GetItemUserData(item));
   }
 
+  static velmora::ErrorCode ItemInit(velmora::HostDialogItem item) {
+    return host::Protected(velmora::kErrorDialogParameter, [&] {
+      BaseZOLItem* object = ItemObjectOf(item);
+      if (!object) return velmora::kErrorDialogParameter;
+      object->item_ = item;
+      return object->Init();
+    });
+  }
+
   static void ItemNotify(velmora::HostDialogItem item, velmora::HostNotifier notifier) {
     host::Attempt([&] {
       if (BaseZOLItem* object = ItemObjectOf(item)) object->Notify(notifier);
@@ -132,6 +161,39 @@ std::uint32_t HostWindowStyle(std::int32_t style) {
   }
 }
 
+velmora::ParentHandle GetHostAppHandle() { return host::VelmView().GetModalParentHandle(); }
+
+velmora::NativeWindow DialogParentWindow(velmora::ParentHandle parent, std::int32_t style) {
+  if (DialogStyleClass(style) == kModalStyleClass) {
+    if (IsSandboxedHost() && platform::AtomExists(kModalReparentingAtom)) return nullptr;
+    return host::Win().GetNativeWindow(parent);
+  }
+  if (parent && host::VelmView().CheckDocWindow(parent)) {
+    if (const velmora::HostDocWindow document = host::VelmView().GetDocWindow(parent)) {
+      return host::VelmView().GetNativeWindow(document);
+    }
+  }
+  return host::Win().GetAppNativeWindow();
+}
+
+void EnableSandboxWindow(velmora::NativeWindow window, bool enable) {
+  if (!host::VelmViewUserInterface().IsSandboxed()) return;
+  velmora::HostSandboxBroker* broker = host::VelmViewUserInterface().GetSandboxParentWindow();
+  if (broker && broker->operations && broker->operations->EnableWindow) {
+    broker->operations->EnableWindow(broker, window, velmora::Bool16{enable});
+  }
+}
+
+platform::WindowRect CentredOver(const platform::WindowRect& parent,
+                                 const platform::WindowRect& window) {
+  const std::int32_t width = window.right - window.left;
+  const std::int32_t height = window.bottom - window.top;
+  const std::int32_t left =
+      std::max(parent.right - (parent.right - parent.left) / 2 - width / 2, std::int32_t{0});
+  const std::int32_t top = parent.bottom - (parent.bottom - parent.top) / 2 - height / 2;
+  return {left, top, left + width, top + height};
+}
+
 bool IsDialogAnalyticsEnabled() {
   static const bool enabled =
       host::ReadBoolPreference(host::kLockdownSection, "EnableZOLAnalytics", true) &&
@@ -145,8 +207,11 @@ BaseZOLDialog::~BaseZOLDialog() {
     Manager().SetDialogUserData(dialog_, nullptr);
     Manager().SetDialogNotifyProc(dialog_, nullptr);
     Manager().SetDialogDestroyProc(dialog_, nullptr);
+    Manager().DestroyDialog(dialog_);
   });
 }
+
+velmora::ItemId BaseZOLDialog::RunDialogLoop() { return Manager().RunDialogLoop(dialog_); }
 
 velmora::ErrorCode BaseZOLDialog::Init() {
   DialogHostPrepare();
@@ -166,8 +231,20 @@ BaseZOLItem::BaseZOLItem(velmora::HostDialogItem item, BaseZOLDialog* owner)
     : item_(item), owner_(owner) {
   if (!item_) return;
   Manager().SetItemUserData(item_, this);
+  AttachProcedures();
+}
+
+void BaseZOLItem::AttachProcedures() {
   Manager().SetItemNotifyProc(item_, &DialogProcedures::ItemNotify);
   Manager().SetItemDestroyProc(item_, &DialogProcedures::ItemDestroy);
+}
+
+velmora::HostDialogItem BaseZOLItem::Create(velmora::HostDialog dialog,
+                                            const velmora::HostItemDescription& description) {
+  DialogHostPrepare();
+  item_ = Manager().CreateItem(dialog, &description, &DialogProcedures::ItemInit, this, 0);
+  if (item_) AttachProcedures();
+  return item_;
 }
 
 BaseZOLItem::~BaseZOLItem() {
@@ -196,46 +273,93 @@ void CVelmZOLDialogOKButtonItem::Notify(velmora::HostNotifier notifier) {
   BaseZOLItem::Notify(notifier);
 }
 
-CVelmZOLDialog::CVelmZOLDialog(void* modal_parent) : modal_parent_(modal_parent) {
-  const host::BusyCursor busy;
-  focus_window_ = platform::FocusedWindow();
-  if (!focus_window_) focus_window_ = platform::FindTopLevelWindow(kAppWindowClass);
+CVelmZOLDialogHelpButtonItem::CVelmZOLDialogHelpButtonItem(velmora::HostDialogItem item,
+                                                           CVelmZOLDialog* dialog)
+    : BaseZOLItem(item, dialog), dialog_(dialog) {}
+
+void CVelmZOLDialogHelpButtonItem::Notify(velmora::HostNotifier notifier) {
+  if (dialog_ && Manager().IsNotifierType(notifier, velmora::kNotifierUserChanged)) {
+    dialog_->ShowHelp();
+  }
+  BaseZOLItem::Notify(notifier);
+}
+
+CVelmZOLDialog::CVelmZOLDialog(velmora::ParentHandle modal_parent) {
+  {
+    const host::BusyCursor busy;
+    modal_parent_ = modal_parent ? modal_parent : GetHostAppHandle();
+    focus_window_ = platform::FocusedWindow();
+    if (!focus_window_) focus_window_ = platform::FindTopLevelWindow(kAppWindowClass);
+  }
+  ShowNormalCursor();
+  // The host finds the icons of the plug-in's layouts by name.
+  previous_icons_ = host::VelmViewUserInterface().SwapDialogCallback(&GetIconByName);
 }
 
 CVelmZOLDialog::~CVelmZOLDialog() {
-  if (style_class_ == 3) platform::SetFocusedWindow(focus_window_);
+  if (style_class_ == kModalStyleClass) platform::SetFocusedWindow(focus_window_);
+  help_text_.reset();
+  host::Attempt([&] { host::VelmViewUserInterface().SwapDialogCallback(previous_icons_); });
 }
 
 velmora::ErrorCode CVelmZOLDialog::Init() {
   const velmora::ErrorCode result = BaseZOLDialog::Init();
-  if (result != velmora::kNoError) return result;
-
-  style_class_ = GetStyleClass();
-  host_window_ = host::VelmView().CreateDialogWindow(
-      style_class_, HostWindowStyle(Manager().GetDialogStyle(host_dialog())), 0,
-      host::ExtensionId(), Manager().GetDialogWindow(host_dialog()));
-  if (host_window_) {
-    host::VelmViewUserInterface().ConfigureDialogWindow(host_window_, 0);
-    if (style_class_ == 3) {
-      host::VelmViewUserInterface().AttachModalWindow(host_window_, modal_parent_);
-      modal_attached_ = true;
+  if (result == velmora::kNoError) {
+    host::Attempt([&] { MakeHostWindow(); });
+    if (const velmora::HostDialogItem ok = Item(velmora::kItemOk)) {
+      ok_item_ = std::make_unique<CVelmZOLDialogOKButtonItem>(ok, this);
     }
+    if (const velmora::HostDialogItem help = Item(velmora::kItemHelp)) {
+      help_item_ = std::make_unique<CVelmZOLDialogHelpButtonItem>(help, this);
+    }
+    InitItems();
+    PlaceWindow();
+    if (host_window_) host::VelmView().SetWindowFrame(host_window_);
+    host::Attempt([&] {
+      if (Manager().IsDialogVisible(host_dialog()) && host_window_) {
+        host::VelmView().ActivateWindow(host_window_);
+      }
+    });
   }
-  if (const velmora::HostDialogItem ok = Item(velmora::kItemOk)) {
-    ok_item_ = std::make_unique<CVelmZOLDialogOKButtonItem>(ok, this);
-  }
-  InitItems();
+  ShowNormalCursor();
+  return result;
+}
 
+void CVelmZOLDialog::MakeHostWindow() {
+  style_class_ = GetStyleClass();
+  host_window_ = host::VelmView().CreateDialogWindow(style_class_, GetHostWindowStyle(), 0,
+                                                     host::ExtensionId(),
+                                                     Manager().GetDialogWindow(host_dialog()));
+  if (!host_window_) return;
+  host::VelmViewUserInterface().ConfigureDialogWindow(host_window_, 0);
+  if (style_class_ == kModalStyleClass) {
+    host::VelmViewUserInterface().AttachModalWindow(host_window_, modal_parent_);
+    modal_attached_ = true;
+  }
+}
+
+void CVelmZOLDialog::PlaceWindow() {
   const velmora::DialogRect bounds = GetInitialBounds();
-  const bool unset = bounds.left == 0 && bounds.top == 0 && bounds.right == 0 && bounds.bottom == 0;
-  if (!unset) {
+  if (bounds != velmora::DialogRect{}) {
     if (bounds.right > bounds.left && bounds.bottom > bounds.top) {
       Manager().SetDialogBounds(host_dialog(), &bounds);
     } else {
       Manager().CenterDialog(host_dialog());
     }
+    return;
   }
-  return result;
+
+  const velmora::NativeWindow window = Manager().GetDialogWindow(host_dialog());
+  if (void* parent = platform::WindowProperty(window, kCreationParentProperty)) {
+    const std::optional<platform::WindowRect> over = platform::WindowBounds(parent);
+    const std::optional<platform::WindowRect> own = platform::WindowBounds(window);
+    if (over && own) {
+      platform::MoveWindowTo(window, CentredOver(*over, *own));
+      platform::SetWindowProperty(window, kCreationParentProperty, nullptr);
+    }
+  } else if (host_window_) {
+    host::VelmView().PrepareWindowPlacement(host_window_);
+  }
 }
 
 void CVelmZOLDialog::Notify(velmora::HostNotifier notifier) {
@@ -252,6 +376,50 @@ void CVelmZOLDialog::Destroy() {
   Cleanup();
   ReleaseHostWindow();
   ok_item_.reset();
+  help_item_.reset();
+}
+
+void CVelmZOLDialog::Show(bool show) {
+  if (!show) {
+    Hide();
+    return;
+  }
+  host::Attempt([&] {
+    if (host_window_) host::VelmView().ActivateWindow(host_window_);
+  });
+  Manager().ShowDialog(host_dialog(), velmora::Bool16{1});
+}
+
+void CVelmZOLDialog::Hide() {
+  host::Attempt([&] {
+    if (host_window_) host::VelmView().DeactivateWindow(host_window_);
+  });
+  Manager().ShowDialog(host_dialog(), velmora::Bool16{0});
+}
+
+void CVelmZOLDialog::ShowHelp() { host::VelmView().ShowHelp(0, help_text_.get()); }
+
+void CVelmZOLDialog::SetHelpText(const char* text) {
+  help_text_.reset();
+  if (text) help_text_ = HostStrDupUcsAware(text);
+}
+
+std::uint32_t CVelmZOLDialog::GetTickStamp() {
+  const std::uint32_t now = platform::TickCount();
+  if (!tick_stamp_) tick_stamp_ = now >> 4;
+  return now;
+}
+
+std::uint32_t CVelmZOLDialog::GetHostTickStamp(bool& from_host) {
+  velmora::HostTimerProc timer = nullptr;
+  std::uintptr_t word = 0;
+  host::VelmView().QueryTimerProc(&timer, &word);
+  if (timer && timer(word)) from_host = true;
+  return GetTickStamp();
+}
+
+std::uint32_t CVelmZOLDialog::GetHostWindowStyle() const {
+  return HostWindowStyle(Manager().GetDialogStyle(host_dialog()));
 }
 
 void CVelmZOLDialog::ReleaseHostWindow() {
@@ -282,26 +450,39 @@ void CVelmZOLDialog::UpdateLayout() const {
 }
 
 velmora::ItemId RunModalDialog(BaseZOLDialog& dialog, std::int32_t style,
-                               velmora::ModuleHandle context, void* modal_parent, const char* name,
-                               std::int32_t resource_id, std::int32_t options) {
+                               velmora::ModuleHandle context, velmora::ParentHandle modal_parent,
+                               const char* name, std::int32_t resource_id, std::int32_t options) {
   if (!host::UITCORE()) return velmora::kNoDialog;
-  dialog.caller_owned_ = true;
+  const char* dialog_name = name ? name : "";
   return host::Protected(velmora::kNoDialog, [&] {
     DialogHostPrepare();
-    if (!IsSandboxedHost()) {
-      return Manager().RunModalDialogFromResource(context, name ? name : "", resource_id, options,
-                                                  &DialogProcedures::Init, &dialog, style,
-                                                  modal_parent, nullptr);
+    dialog.caller_owned_ = true;
+    if (IsSandboxedHost()) {
+      return CreateHostDialog(dialog, style, context, modal_parent, dialog_name, resource_id,
+                              options);
     }
-    // In a sandbox the host reparents the dialog itself, so it gets no parent of ours.
-    const velmora::HostDialog made =
-        Manager().CreateDialogFromResource(context, name ? name : "", resource_id, options,
-                                           &DialogProcedures::Init, &dialog, style, nullptr);
-    if (!made) return velmora::kNoDialog;
-    const velmora::ItemId closed_by = Manager().RunDialogLoop(made);
-    Manager().DestroyDialog(made);
-    return closed_by;
+    return Manager().RunModalDialogFromResource(context, dialog_name, resource_id, options,
+                                                &DialogProcedures::Init, &dialog, style,
+                                                DialogParentWindow(modal_parent, 0), nullptr);
   });
+}
+
+// A sandboxed host makes the dialog in steps, and the windows outside the sandbox wait for it.
+velmora::ItemId CreateHostDialog(BaseZOLDialog& dialog, std::int32_t style,
+                                 velmora::ModuleHandle context, velmora::ParentHandle modal_parent,
+                                 const char* name, std::int32_t resource_id, std::int32_t options) {
+  DialogHostPrepare();
+  dialog.dialog_ = Manager().CreateDialogFromResource(context, name, resource_id, options,
+                                                      &DialogProcedures::Init, &dialog, style,
+                                                      DialogParentWindow(modal_parent, options));
+  if (!dialog.dialog_) return velmora::kNoDialog;
+  const velmora::NativeWindow window = Manager().GetDialogWindow(dialog.dialog_);
+  EnableSandboxWindow(window, false);
+  platform::SetWindowProperty(window, kSandboxEnableProperty,
+                              reinterpret_cast<void*>(&SandboxEnableCallback));
+  const velmora::ItemId closed_by = dialog.RunDialogLoop();
+  Manager().DestroyDialog(dialog.dialog_);
+  return closed_by;
 }
 
 std::u16string ToDialogText(std::string_view utf8) { return host::MakeText(utf8).ToUtf16(); }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "standin/host/dialogs/dialogs.h"
+#include "standin/host/os.h"
 #include "standin/host/runtime/handles.h"
 
 namespace standin {
@@ -45,7 +46,8 @@ Dialog::Dialog(Dialogs& manager, std::string name, std::int32_t resource_id, std
       resource_id_(resource_id),
       style_(style),
       title_(Localized(layout.title, dictionary)),
-      handle_(reinterpret_cast<std::uintptr_t>(NewHandle<velmora::HostDialog>())) {
+      handle_(reinterpret_cast<std::uintptr_t>(NewHandle<velmora::HostDialog>())),
+      window_(os::MakeWindow("VelmoraDialog", {0, 0, 400, 300})) {
   for (const LayoutItem& entry : layout.items) {
     auto item = std::make_unique<DialogItem>();
     item->id = entry.id;
@@ -59,6 +61,23 @@ Dialog::Dialog(Dialogs& manager, std::string name, std::int32_t resource_id, std
     items_.push_back(std::move(item));
   }
   UpdateShown();
+}
+
+Dialog::~Dialog() { os::DestroyWindow(window_); }
+
+DialogItem& Dialog::AddItem(velmora::ItemId id, std::string kind, std::string text) {
+  auto item = std::make_unique<DialogItem>();
+  item->id = id;
+  item->kind = std::move(kind);
+  item->handle = reinterpret_cast<std::uintptr_t>(NewHandle<velmora::HostDialogItem>());
+  item->text = std::move(text);
+  DialogItem& added = *items_.emplace_back(std::move(item));
+  UpdateShown();
+  return added;
+}
+
+void Dialog::RemoveItem(const DialogItem& item) {
+  std::erase_if(items_, [&](const auto& held) { return held.get() == &item; });
 }
 
 bool Dialog::Has(velmora::ItemId id) const {

@@ -60,14 +60,26 @@ void SetText(DialogItem& item, const std::string& text) {
 }  // namespace
 
 Dialogs::Dialogs(Runtime& runtime, Resources& resources)
-    : runtime_(runtime), resources_(resources) {
+    : runtime_(runtime),
+      resources_(resources),
+      app_parent_(NewHandle<velmora::ParentHandle>()),
+      document_parent_(NewHandle<velmora::ParentHandle>()),
+      document_host_window_(NewHandle<velmora::HostDocWindow>()),
+      app_window_(os::MakeWindow("OrmaluVelmora", {40, 30, 1280, 860})),
+      document_window_(os::MakeWindow("VelmoraDocument", {60, 80, 1000, 700})) {
   BindDialogs(runtime);
   BindItems(runtime);
   BindToolkit(runtime);
   BindLists(runtime);
   BindWindows(runtime);
+  BindHostWindows(runtime);
   runtime.Bind<&velmora::VelmViewUserInterfaceTable::GetUIScale>(
       Answers{1.0}, [this](std::int32_t) { return ui_scale; });
+}
+
+Dialogs::~Dialogs() {
+  os::DestroyWindow(document_window_);
+  os::DestroyWindow(app_window_);
 }
 
 void Dialogs::CallModule(const std::function<void()>& body) {
@@ -104,7 +116,8 @@ DialogItem& Dialogs::ItemOf(const void* handle, const char* kind) {
 }
 
 Dialog* Dialogs::Create(velmora::ModuleHandle context, const char* name, std::int32_t resource_id,
-                        velmora::DialogInitProc init, void* user_data, std::int32_t style) {
+                        velmora::DialogInitProc init, void* user_data, std::int32_t style,
+                        void* parent) {
   const std::string resource_name = "#" + std::to_string(resource_id);
   const auto resource =
       os::FindResource(context, velmora::kResourceTypeLayout, resource_name.c_str());
@@ -120,6 +133,9 @@ Dialog* Dialogs::Create(velmora::ModuleHandle context, const char* name, std::in
   Dialog& dialog = *stack_.emplace_back(std::make_unique<Dialog>(
       *this, name ? name : "", resource_id, style, layout, resources_.DictionaryOf(context)));
   dialog.user_data_ = user_data;
+  dialog.parent_ = parent;
+  if (creation_parent)
+    os::SetWindowProperty(dialog.window_, "WindowCreationParent", creation_parent);
   velmora::ErrorCode answer = velmora::kNoError;
   CallModule([&] { answer = init(reinterpret_cast<HostDialog>(dialog.handle_)); });
   if (answer != velmora::kNoError) dialog.Close(velmora::kNoDialog);
@@ -145,8 +161,8 @@ velmora::ItemId Dialogs::Loop(Dialog& dialog) {
 
 velmora::ItemId Dialogs::RunModal(velmora::ModuleHandle context, const char* name,
                                   std::int32_t resource_id, velmora::DialogInitProc init,
-                                  void* user_data, std::int32_t style) {
-  Dialog* dialog = Create(context, name, resource_id, init, user_data, style);
+                                  void* user_data, std::int32_t style, void* parent) {
+  Dialog* dialog = Create(context, name, resource_id, init, user_data, style, parent);
   if (!dialog) return velmora::kNoDialog;
   const velmora::ItemId closed_by = Loop(*dialog);
   Destroy(*dialog);
@@ -155,7 +171,7 @@ velmora::ItemId Dialogs::RunModal(velmora::ModuleHandle context, const char* nam
 
 void Dialogs::Destroy(Dialog& dialog) {
   CloseAndDestroy(dialog);
-  runs.push_back({dialog.name(), dialog.resource_id(), dialog.closed_by()});
+  runs.push_back({dialog.name(), dialog.resource_id(), dialog.closed_by(), dialog.parent()});
   std::erase_if(stack_, [&](const auto& open) { return open.get() == &dialog; });
 }
 
@@ -179,14 +195,15 @@ void Dialogs::BindDialogs(Runtime& runtime) {
       Answers{velmora::kNoDialog},
       [this](velmora::ModuleHandle context, const char* name, std::int32_t resource_id,
              std::int32_t, velmora::DialogInitProc init, void* user_data, std::int32_t style,
-             velmora::NativeWindow,
-             void*) { return RunModal(context, name, resource_id, init, user_data, style); });
+             velmora::NativeWindow parent, void*) {
+        return RunModal(context, name, resource_id, init, user_data, style, parent);
+      });
   runtime.Bind<&T::CreateDialogFromResource>(
       Answers{HostDialog{nullptr}},
       [this](velmora::ModuleHandle context, const char* name, std::int32_t resource_id,
              std::int32_t, velmora::DialogInitProc init, void* user_data, std::int32_t style,
-             velmora::NativeWindow) {
-        Dialog* dialog = Create(context, name, resource_id, init, user_data, style);
+             velmora::NativeWindow parent) {
+        Dialog* dialog = Create(context, name, resource_id, init, user_data, style, parent);
         return dialog ? reinterpret_cast<HostDialog>(dialog->handle_) : nullptr;
       });
   runtime.Bind<&T::RunDialogLoop>(Answers{velmora::kNoDialog},
@@ -213,20 +230,24 @@ void Dialogs::BindDialogs(Runtime& runtime) {
       NeverFails{}, [this](HostDialog dialog, velmora::HostNotifier) { DialogOf(dialog); });
   runtime.Bind<&T::GetDialogStyle>(Raises{},
                                    [this](HostDialog dialog) { return DialogOf(dialog).style(); });
-  runtime.Bind<&T::GetDialogWindow>(Answers{nullptr}, [this](HostDialog dialog) {
-    DialogOf(dialog);
-    return velmora::NativeWindow{nullptr};
-  });
+  runtime.Bind<&T::GetDialogWindow>(
+      Answers{nullptr}, [this](HostDialog dialog) { return DialogOf(dialog).window(); });
   runtime.Bind<&T::IsDialogVisible>(
-      Answers{Bool16{0}}, [this](HostDialog dialog) { return Bool16{!DialogOf(dialog).closed()}; });
-  runtime.Bind<&T::GetDialogBounds>(Raises{},
-                                    [this](HostDialog dialog, velmora::DialogRect* bounds) {
-                                      DialogOf(dialog);
-                                      if (bounds) *bounds = {0, 0, 400, 300};
+      Answers{Bool16{0}}, [this](HostDialog dialog) { return Bool16{DialogOf(dialog).visible()}; });
+  runtime.Bind<&T::ShowDialog>(
+      Raises{}, [this](HostDialog dialog, Bool16 show) { DialogOf(dialog).visible_ = show != 0; });
+  runtime.Bind<&T::GetDialogBounds>(
+      Raises{}, [this](HostDialog handle, velmora::DialogRect* bounds) {
+        const Dialog& dialog = DialogOf(handle);
+        if (bounds) *bounds = dialog.bounds.value_or(velmora::DialogRect{0, 0, 400, 300});
+      });
+  runtime.Bind<&T::SetDialogBounds>(Raises{},
+                                    [this](HostDialog dialog, const velmora::DialogRect* bounds) {
+                                      if (!bounds) throw HostError{velmora::kErrorBadArgument};
+                                      DialogOf(dialog).bounds = *bounds;
                                     });
-  runtime.Bind<&T::SetDialogBounds>(
-      Raises{}, [this](HostDialog dialog, const velmora::DialogRect*) { DialogOf(dialog); });
-  runtime.Bind<&T::CenterDialog>(Raises{}, [this](HostDialog dialog) { DialogOf(dialog); });
+  runtime.Bind<&T::CenterDialog>(Raises{},
+                                 [this](HostDialog dialog) { DialogOf(dialog).centred = true; });
   runtime.Bind<&T::GetDialogItem>(
       Answers{HostDialogItem{nullptr}}, [this](HostDialog handle, velmora::ItemId id) {
         const Dialog& dialog = DialogOf(handle);
@@ -274,6 +295,22 @@ void Dialogs::BindItems(Runtime& runtime) {
         for (const auto& dialog : stack_) {
           if (dialog->Has(item.id) && &dialog->Item(item.id) == &item) dialog->Close(item.id);
         }
+      });
+  runtime.Bind<&T::CreateItem>(
+      Answers{HostDialogItem{nullptr}},
+      [this](HostDialog handle, const velmora::HostItemDescription* description,
+             velmora::ItemInitProc init, void* data, std::int32_t) -> HostDialogItem {
+        Dialog& dialog = DialogOf(handle);
+        if (!description || !description->kind || !init) return nullptr;
+        DialogItem& item =
+            dialog.AddItem(description->id, description->kind, Read(description->text));
+        item.user_data = data;
+        const auto made = HandleOf<HostDialogItem>(item);
+        velmora::ErrorCode answer = velmora::kNoError;
+        CallModule([&] { answer = init(made); });
+        if (answer == velmora::kNoError) return made;
+        dialog.RemoveItem(item);
+        return nullptr;
       });
   runtime.Bind<&T::DestroyItem>(NeverFails{}, [this](HostDialogItem handle) {
     DialogItem& item = ItemOf(handle);
@@ -526,11 +563,12 @@ void Dialogs::BindWindows(Runtime& runtime) {
   runtime.Bind<&T::IsSandboxModalReparenting>(Answers{Bool16{0}},
                                               [this] { return Bool16{sandboxed}; });
   runtime.Bind<&T::ConfigureDialogWindow>(NeverFails{}, [](velmora::HostWindow, std::int32_t) {});
-  runtime.Bind<&T::AttachModalWindow>(Raises{}, [this](velmora::HostWindow window, void*) {
-    if (!window) throw HostError{velmora::kErrorBadArgument};
-    ++attached_;
-  });
-  runtime.Bind<&T::DetachModalWindow>(NeverFails{}, [this](void*) {
+  runtime.Bind<&T::AttachModalWindow>(Raises{},
+                                      [this](velmora::HostWindow window, velmora::ParentHandle) {
+                                        if (!window) throw HostError{velmora::kErrorBadArgument};
+                                        ++attached_;
+                                      });
+  runtime.Bind<&T::DetachModalWindow>(NeverFails{}, [this](velmora::ParentHandle) {
     if (attached_ == 0) {
       runtime_.misuses.push_back("a modal window was detached that was not attached");
       return;
@@ -552,6 +590,81 @@ void Dialogs::BindWindows(Runtime& runtime) {
         }
         --windows_;
       });
+}
+
+void Dialogs::WindowCall(velmora::HostWindow window, const char* call) {
+  if (!window || windows_ == 0) {
+    runtime_.misuses.push_back(std::string(call) + " was given no window of the host's");
+    throw HostError{velmora::kErrorBadArgument};
+  }
+  window_calls.emplace_back(call);
+}
+
+// The host's own windows, and what it lends to a module's dialogs.
+void Dialogs::BindHostWindows(Runtime& runtime) {
+  using View = velmora::VelmViewTable;
+  using velmora::HostWindow;
+  using velmora::ParentHandle;
+  runtime.Bind<&View::GetModalParentHandle>(Answers{ParentHandle{nullptr}},
+                                            [this] { return app_parent_; });
+  runtime.Bind<&View::CheckDocWindow>(Answers{Bool16{0}}, [this](ParentHandle handle) {
+    return Bool16{handle && handle == document_parent_};
+  });
+  runtime.Bind<&View::GetDocWindow>(
+      Answers{velmora::HostDocWindow{nullptr}}, [this](ParentHandle handle) {
+        return handle && handle == document_parent_ ? document_host_window_ : nullptr;
+      });
+  runtime.Bind<&View::GetNativeWindow>(Answers{nullptr}, [this](velmora::HostDocWindow window) {
+    return window && window == document_host_window_ ? document_window_ : nullptr;
+  });
+  runtime.Bind<&velmora::WinTable::GetNativeWindow>(Answers{nullptr}, [this](ParentHandle handle) {
+    if (handle && handle == app_parent_) return app_window_;
+    return handle && handle == document_parent_ ? document_window_ : nullptr;
+  });
+  runtime.Bind<&velmora::WinTable::GetAppNativeWindow>(Answers{nullptr},
+                                                       [this] { return app_window_; });
+
+  runtime.Bind<&View::PrepareWindowPlacement>(
+      Raises{}, [this](HostWindow window) { WindowCall(window, "PrepareWindowPlacement"); });
+  runtime.Bind<&View::SetWindowFrame>(
+      Raises{}, [this](HostWindow window) { WindowCall(window, "SetWindowFrame"); });
+  runtime.Bind<&View::ActivateWindow>(
+      Raises{}, [this](HostWindow window) { WindowCall(window, "ActivateWindow"); });
+  runtime.Bind<&View::DeactivateWindow>(
+      Raises{}, [this](HostWindow window) { WindowCall(window, "DeactivateWindow"); });
+
+  runtime.Bind<&View::ShowHelp>(Raises{}, [this](std::int32_t, const char* text) {
+    // Without a text the host shows its general help.
+    if (!text) text = "";
+    const bool wide = text[0] == '\xFE' && text[1] == '\xFF';
+    help_shown.push_back(wide ? Decode(text + 2, velmora::TextEncoding::kUtf16BigEndian) : text);
+  });
+  runtime.Bind<&View::QueryTimerProc>(
+      Raises{}, [this](velmora::HostTimerProc* procedure, std::uintptr_t* word) {
+        if (!procedure || !word) throw HostError{velmora::kErrorBadArgument};
+        *procedure = [](std::uintptr_t manager) {
+          return Bool16{reinterpret_cast<const Dialogs*>(manager)->timer_running};
+        };
+        *word = reinterpret_cast<std::uintptr_t>(this);
+      });
+
+  using UserInterface = velmora::VelmViewUserInterfaceTable;
+  runtime.Bind<&UserInterface::SwapDialogCallback>(
+      Answers{velmora::DialogIconProc{nullptr}}, [this](velmora::DialogIconProc procedure) {
+        return std::exchange(icon_procedure, procedure);
+      });
+  static constexpr velmora::HostSandboxBroker::Operations kBroker = {
+      .EnableWindow =
+          [](velmora::HostSandboxBroker* broker, velmora::NativeWindow window, Bool16 enable) {
+            static_cast<Broker*>(broker)->manager->sandbox_enables.emplace_back(window,
+                                                                                enable != 0);
+          },
+  };
+  broker_.operations = &kBroker;
+  broker_.manager = this;
+  runtime.Bind<&UserInterface::GetSandboxParentWindow>(
+      Answers{static_cast<velmora::HostSandboxBroker*>(nullptr)},
+      [this]() -> velmora::HostSandboxBroker* { return sandboxed ? &broker_ : nullptr; });
 }
 
 }  // namespace standin

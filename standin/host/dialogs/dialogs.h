@@ -1,6 +1,8 @@
-// The dialog manager. It has no windows: it builds a dialog's items from the module's layout
+// The dialog manager. It draws nothing: it builds a dialog's items from the module's layout
 // resource, holds their texts, values, limits, entries, rows and check states, and calls the module
-// back as a real manager would. A test, or a person at the terminal, acts in the dialog as a user:
+// back as a real manager would. Each dialog, and the application and a document, has a hidden
+// window, a real one on Windows (see os::MakeWindow), so that the module can place dialogs and mark
+// their windows. A test, or a person at the terminal, acts in the dialog as a user:
 //
 //   host.dialogs().scripts.push_back([](standin::Dialog& dialog) {
 //     dialog.Type("edtc", "Fixed the totals");
@@ -20,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "standin/host/application/resources.h"
@@ -99,11 +102,22 @@ class Dialog {
  public:
   Dialog(Dialogs& manager, std::string name, std::int32_t resource_id, std::int32_t style,
          const Layout& layout, const Dictionary& dictionary);
+  ~Dialog();
+  Dialog(const Dialog&) = delete;
+  Dialog& operator=(const Dialog&) = delete;
 
   const std::string& name() const { return name_; }
   std::int32_t resource_id() const { return resource_id_; }
   const std::string& title() const { return title_; }
   std::int32_t style() const { return style_; }
+
+  // Its own window (see os::MakeWindow), and the one that it was made over.
+  void* window() const { return window_; }
+  void* parent() const { return parent_; }
+  bool visible() const { return visible_ && !closed(); }
+  // Where the module put it, if it did, and whether it asked to have it centred.
+  std::optional<velmora::DialogRect> bounds;
+  bool centred = false;
 
   bool Has(velmora::ItemId id) const;
   // Also finds an item that does not show. Throws std::logic_error when there is none.
@@ -135,6 +149,10 @@ class Dialog {
   void DoubleClickRow(velmora::ItemId list, std::size_t row);
   void Press(velmora::ItemId button);
 
+  // An item that the module adds while the dialog runs, after those of the layout.
+  DialogItem& AddItem(velmora::ItemId id, std::string kind, std::string text);
+  void RemoveItem(const DialogItem& item);
+
   bool closed() const { return closed_by_.has_value(); }
   velmora::ItemId closed_by() const { return closed_by_.value_or(velmora::kItemCancel); }
 
@@ -151,6 +169,9 @@ class Dialog {
   std::int32_t style_;
   std::string title_;
   std::uintptr_t handle_ = 0;
+  void* window_;
+  void* parent_ = nullptr;
+  bool visible_ = true;
   std::vector<std::unique_ptr<DialogItem>> items_;
   std::optional<velmora::ItemId> closed_by_;
 
@@ -164,6 +185,9 @@ class Dialog {
 class Dialogs {
  public:
   Dialogs(Runtime& runtime, Resources& resources);
+  ~Dialogs();
+  Dialogs(const Dialogs&) = delete;
+  Dialogs& operator=(const Dialogs&) = delete;
 
   std::deque<std::function<void(Dialog&)>> scripts;
   std::function<void(Dialog&)> on_dialog;
@@ -176,6 +200,7 @@ class Dialogs {
     std::string name;
     std::int32_t resource_id;
     velmora::ItemId closed_by;
+    void* parent;  // The window that it was made over.
   };
   std::vector<Run> runs;
 
@@ -191,15 +216,37 @@ class Dialogs {
   std::size_t attached_windows() const { return attached_; }
   std::size_t windows_made = 0;
 
+  // The application's window, and a document's; each as a parent handle and as the system's window
+  // (see os::MakeWindow). The first is the parent of a module's modal dialogs.
+  velmora::ParentHandle app_parent() const { return app_parent_; }
+  velmora::ParentHandle document_parent() const { return document_parent_; }
+  void* app_window() const { return app_window_; }
+  void* document_window() const { return document_window_; }
+  // Put as "WindowCreationParent" on the window of every dialog made from now on, as the
+  // application does for a dialog that it opens over a window of its own.
+  void* creation_parent = nullptr;
+
+  // What the module asked of the host windows around its dialogs, by the names of the calls:
+  // "PrepareWindowPlacement", "SetWindowFrame", "ActivateWindow", "DeactivateWindow".
+  std::vector<std::string> window_calls;
+  // The texts that help was shown for.
+  std::vector<std::string> help_shown;
+  // In a sandbox: the windows that the module enabled (true) or disabled through the broker.
+  std::vector<std::pair<void*, bool>> sandbox_enables;
+  // What the host finds dialog icons by name with; null when no module gave it one.
+  velmora::DialogIconProc icon_procedure = nullptr;
+  // What the host's timer answers.
+  bool timer_running = false;
+
  private:
   friend class Dialog;
 
   velmora::ItemId RunModal(velmora::ModuleHandle context, const char* name,
                            std::int32_t resource_id, velmora::DialogInitProc init, void* user_data,
-                           std::int32_t style);
+                           std::int32_t style, void* parent);
   // The three steps of a run. Create answers null when there is no such layout.
   Dialog* Create(velmora::ModuleHandle context, const char* name, std::int32_t resource_id,
-                 velmora::DialogInitProc init, void* user_data, std::int32_t style);
+                 velmora::DialogInitProc init, void* user_data, std::int32_t style, void* parent);
   velmora::ItemId Loop(Dialog& dialog);
   void Destroy(Dialog& dialog);
   void CloseAndDestroy(Dialog& dialog);
@@ -215,12 +262,22 @@ class Dialogs {
   void BindToolkit(Runtime& runtime);
   void BindLists(Runtime& runtime);
   void BindWindows(Runtime& runtime);
+  void BindHostWindows(Runtime& runtime);
+  void WindowCall(velmora::HostWindow window, const char* call);
 
   Runtime& runtime_;
   Resources& resources_;
   std::vector<std::unique_ptr<Dialog>> stack_;
   std::size_t windows_ = 0;
   std::size_t attached_ = 0;
+  velmora::ParentHandle app_parent_;
+  velmora::ParentHandle document_parent_;
+  velmora::HostDocWindow document_host_window_;
+  void* app_window_;
+  void* document_window_;
+  struct Broker : velmora::HostSandboxBroker {
+    Dialogs* manager;
+  } broker_;
   std::uintptr_t next_handle_ = 0x7D000000;
   std::uint32_t next_row_ = 0;
 };

@@ -51,10 +51,11 @@ void Core::ListTables(Runtime& runtime) {
       {"VelmViewUserInterface", {&runtime.table<VelmViewUserInterfaceTable>(), kCurrent, true}},
       {"QBTest", {&runtime.table<QBTestTable>(), 0x10000, true}},
       {"PDModel", {&runtime.table<velmora::PDModelTable>(), kCurrent}},
+      {"Win", {&runtime.table<velmora::WinTable>(), kCurrent}},
   };
   // These have no operations here: each needs only an address of its own.
   for (const char* name : {"Xob", "PDFEditWrite", "PDFEditRead", "PDSysFont", "PagePDEContent",
-                           "PDSWrite", "PDSRead", "Win"}) {
+                           "PDSWrite", "PDSRead"}) {
     tables_.emplace(name, Entry{name, kCurrent});
   }
 }

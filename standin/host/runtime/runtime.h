@@ -26,6 +26,7 @@
 #include "velmora/support.h"
 #include "velmora/user_interface.h"
 #include "velmora/view.h"
+#include "velmora/win.h"
 
 namespace standin {
 
@@ -147,7 +148,7 @@ class Runtime {
   std::tuple<velmora::CoreTable, velmora::CoreToolTable, velmora::VelmSupportTable,
              velmora::QBExtraTable, velmora::VelmViewTable, velmora::VelmViewUserInterfaceTable,
              velmora::UITCORETable, velmora::InetAxesTable, velmora::WinPrivateTable,
-             velmora::FeatHFTTable, velmora::QBTestTable, velmora::PDModelTable>
+             velmora::FeatHFTTable, velmora::QBTestTable, velmora::PDModelTable, velmora::WinTable>
       tables_;
 };
 
