@@ -49,12 +49,12 @@ void SPEditMetadataDlg::SetupChoiceEditor() {
   const std::string& value = record->value.empty() ? record->defaultValue : record->value;
 
   if (record->allowTextEntry) {
-    Show(kChoiceEntry, true);
+    ShowItem(kChoiceEntry, true);
     const CUITTextEditPopup entry(Item(kChoiceEntry));
     for (const std::string& choice : record->choices) entry.AddItem(choice, -1, 0, 1);
     if (!value.empty()) entry.SetText(TextPropertyKey(), value);
   } else {
-    Show(kChoicePopup, true);
+    ShowItem(kChoicePopup, true);
     const CUITPopupList popup(Item(kChoicePopup));
     for (const std::string& choice : record->choices) popup.AddItem(choice);
     if (!value.empty()) popup.SetText(TextPropertyKey(), value);
@@ -64,10 +64,10 @@ void SPEditMetadataDlg::SetupChoiceEditor() {
 void SPEditMetadataDlg::SetupMultiChoiceEditor() {
   const SharePointColumnRecord* record = Record();
   if (!record) return;
-  Show(kChoiceList, true);
+  ShowItem(kChoiceList, true);
   if (record->allowTextEntry) {
-    Show(kCustomChoiceLabel, true);
-    Show(kCustomChoice, true);
+    ShowItem(kCustomChoiceLabel, true);
+    ShowItem(kCustomChoice, true);
   }
 
   const CUITMultiColumnListView list(Item(kChoiceList));

@@ -78,7 +78,7 @@ const SharePointColumnRecord* SPEditMetadataDlg::Record() const {
   return found == properties_.end() ? nullptr : &found->second;
 }
 
-void SPEditMetadataDlg::Show(velmora::ItemId item, bool shown) const {
+void SPEditMetadataDlg::ShowItem(velmora::ItemId item, bool shown) const {
   CUITItem(Item(item)).SetVisible(shown);
 }
 
@@ -94,13 +94,13 @@ void SPEditMetadataDlg::InitItems() {
   const std::string type = record->type;
 
   CUITItem(Item(kNameItem)).SetText(TextPropertyKey(), record->displayName);
-  Show(kNameItem, true);
-  for (const velmora::ItemId editor : kEditors) Show(editor, false);
+  ShowItem(kNameItem, true);
+  for (const velmora::ItemId editor : kEditors) ShowItem(editor, false);
 
   if (type == "text") {
     SetupTextEditor(record->allowMultipleLines ? kLongTextItem : kTextItem, *record);
   } else if (type == "datetime") {
-    Show(kDateTimePanel, true);
+    ShowItem(kDateTimePanel, true);
     SetupDateTimeEditor();
   } else if (type == "number" || type == "currency") {
     SetupNumberEditor(kNumberItem);
@@ -111,7 +111,7 @@ void SPEditMetadataDlg::InitItems() {
       SetupChoiceEditor();
     }
   } else if (type == "boolean") {
-    Show(kNameItem, false);  // The box carries the name.
+    ShowItem(kNameItem, false);  // The box carries the name.
     SetupBooleanEditor(kCheckBox);
   }
   UpdateLayout();
@@ -120,7 +120,7 @@ void SPEditMetadataDlg::InitItems() {
 void SPEditMetadataDlg::SetupTextEditor(velmora::ItemId item,
                                         const SharePointColumnRecord& record) {
   SetItemTextUtf8(Item(item), record.value);
-  Show(item, true);
+  ShowItem(item, true);
   Manager().SetItemMaxTextLength(Item(item),
                                  record.maxLength > 0 ? record.maxLength : kDefaultMaxTextLength);
 }
@@ -129,7 +129,7 @@ void SPEditMetadataDlg::SetupNumberEditor(velmora::ItemId item) {
   const SharePointColumnRecord* record = Record();
   if (!record) return;
   const velmora::HostDialogItem number = Item(item);
-  Show(item, true);
+  ShowItem(item, true);
 
   const int places = DecimalPlaces(record->decimalPlaces);
   Manager().SetItemPrecision(number, places);
@@ -171,7 +171,7 @@ void SPEditMetadataDlg::SetupBooleanEditor(velmora::ItemId item) {
       ToLowerAscii(record->value.empty() ? record->defaultValue : record->value);
   Manager().SetItemBooleanValue(Item(item), value == "true" || value == "1");
   SetItemTextUtf8(Item(item), record->displayName);
-  Show(item, true);
+  ShowItem(item, true);
 }
 
 bool SPEditMetadataDlg::OnOK() {

@@ -45,7 +45,7 @@ class SPEditMetadataDlg : public CVelmZOLDialog {
  private:
   // Null when the key is none of the map's.
   const SharePointColumnRecord* Record() const;
-  void Show(velmora::ItemId item, bool shown) const;
+  void ShowItem(velmora::ItemId item, bool shown) const;
   std::string TextOf(velmora::ItemId item) const;
   // Of the month popup's current entry: 0 for January, or `none`.
   int MonthIndex(int none) const;
