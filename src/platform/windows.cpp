@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "velmora/windows_resources.h"
 
 namespace cirrolink::platform {
 namespace {
@@ -44,12 +45,7 @@ std::optional<std::string> ModuleFileName(velmora::ModuleHandle module) {
 
 std::optional<std::string_view> FindModuleResource(velmora::ModuleHandle module, const char* type,
                                                    const char* name) {
-  const auto handle = static_cast<HMODULE>(module);
-  HRSRC found = handle ? FindResourceA(handle, name, type) : nullptr;
-  HGLOBAL loaded = found ? LoadResource(handle, found) : nullptr;
-  const void* bytes = loaded ? LockResource(loaded) : nullptr;
-  if (!bytes) return std::nullopt;
-  return std::string_view(static_cast<const char*>(bytes), SizeofResource(handle, found));
+  return velmora::FindWindowsResource(module, type, name);
 }
 
 std::optional<std::tm> ToLocalTime(std::int64_t time) {

@@ -12,6 +12,7 @@
 
 #include "standin/host/os.h"
 #include "standin/host/runtime/misuse.h"
+#include "velmora/windows_resources.h"
 
 namespace standin::os {
 namespace {
@@ -93,12 +94,7 @@ void* FindSymbol(velmora::ModuleHandle module, const char* name) {
 
 std::optional<std::string_view> FindResource(velmora::ModuleHandle module, const char* type,
                                              const char* name) {
-  const auto handle = static_cast<HMODULE>(module);
-  HRSRC found = handle ? FindResourceA(handle, name, type) : nullptr;
-  HGLOBAL loaded = found ? LoadResource(handle, found) : nullptr;
-  const void* bytes = loaded ? LockResource(loaded) : nullptr;
-  if (!bytes) return std::nullopt;
-  return std::string_view(static_cast<const char*>(bytes), SizeofResource(handle, found));
+  return velmora::FindWindowsResource(module, type, name);
 }
 
 void* MakeWindow(const char* class_name, const WindowBox& box) {

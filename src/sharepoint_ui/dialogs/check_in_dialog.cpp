@@ -15,7 +15,7 @@ constexpr velmora::ItemId kKeepCheckedOutItem = velmora::MakeItemId("chk1");
 void SharePointVersioningDlg::Notify(velmora::HostNotifier notifier) {
   CVelmZOLDialog::Notify(notifier);
   UpdateLayout();
-  host::UITCORE()->ProcessNotifierTarget(host::UITCORE()->GetNotifierTarget(notifier));
+  DialogManager().ProcessNotifierTarget(DialogManager().GetNotifierTarget(notifier));
 }
 
 void SharePointVersioningDlg::InitItems() { UpdateLayout(); }
@@ -24,7 +24,7 @@ bool SharePointVersioningDlg::OnOK() {
   comment_ = ReadItemText(Item(kCommentItem));
   const velmora::HostDialogItem keep = Item(kKeepCheckedOutItem);
   keep_checked_out_ =
-      keep && host::UITCORE()->IsItemEnabled(keep) && host::UITCORE()->GetItemBooleanValue(keep);
+      keep && DialogManager().IsItemEnabled(keep) && DialogManager().GetItemBooleanValue(keep);
   return true;
 }
 

@@ -8,20 +8,13 @@
 #include "core/messages/messages.h"
 #include "host/tables.h"
 #include "sharepoint_ui/dialogs/edit_property_dialog.h"
+#include "sharepoint_ui/dialogs/edit_property_items.h"
 #include "sharepoint_ui/dialogs/ui_wrappers.h"
 
 namespace cirrolink {
 namespace {
 
-using velmora::MakeItemId;
-
-constexpr velmora::ItemId kChoicePopup = MakeItemId("pop1");
-constexpr velmora::ItemId kChoiceEntry = MakeItemId("edt3");
-constexpr velmora::ItemId kChoiceList = MakeItemId("mcmc");
-constexpr velmora::ItemId kCustomChoiceLabel = MakeItemId("addc");
-constexpr velmora::ItemId kCustomChoice = MakeItemId("edt4");
-
-const velmora::UITCORETable& Manager() { return *host::UITCORE(); }
+using namespace edit_property_items;
 
 // Every part, empty ones too: "a;#;#b" is "a", "", "b".
 std::vector<std::string_view> SplitValues(std::string_view value) {
@@ -71,7 +64,7 @@ void SPEditMetadataDlg::SetupMultiChoiceEditor() {
   }
 
   const CUITMultiColumnListView list(Item(kChoiceList));
-  Manager().ListEnableCheckBoxes(list.list(), true);
+  DialogManager().ListEnableCheckBoxes(list.list(), true);
   if (list.AddColumn(0, LoadLocalizedString(MessageId::kChoices), 0, 300, 300, 300, 1,
                      choice_column_) != 0) {
     return;
@@ -92,7 +85,7 @@ void SPEditMetadataDlg::SetupMultiChoiceEditor() {
   const std::vector<std::string_view> parts = SplitValues(record->value);
   for (std::size_t i = 0; i < record->choices.size(); ++i) {
     if (std::ranges::find(parts, record->choices[i]) != parts.end()) {
-      Manager().ListSetRowCheckState(list.list(), choice_rows_[i], velmora::kRowChecked);
+      DialogManager().ListSetRowCheckState(list.list(), choice_rows_[i], velmora::kRowChecked);
     }
   }
   if (!record->allowTextEntry) return;
@@ -115,11 +108,11 @@ void SPEditMetadataDlg::ReadChoiceValue(const SharePointColumnRecord& record) {
   value_.clear();
   const CUITMultiColumnListView list(Item(kChoiceList));
   std::int32_t count = 0;
-  Manager().ListGetRowCount(list.list(), &count);
+  DialogManager().ListGetRowCount(list.list(), &count);
   bool first = true;
   for (std::int32_t i = 0; i < count && i < static_cast<std::int32_t>(choice_rows_.size()); ++i) {
     std::int32_t state = velmora::kRowUnchecked;
-    Manager().ListGetRowCheckState(list.list(), choice_rows_[i], &state);
+    DialogManager().ListGetRowCheckState(list.list(), choice_rows_[i], &state);
     if (state != velmora::kRowChecked) continue;
     if (first) value_ += kMultiValueSeparator;
     first = false;

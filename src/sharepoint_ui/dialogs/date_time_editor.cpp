@@ -10,21 +10,14 @@
 #include "host/protected.h"
 #include "host/tables.h"
 #include "sharepoint_ui/dialogs/edit_property_dialog.h"
+#include "sharepoint_ui/dialogs/edit_property_items.h"
 #include "sharepoint_ui/dialogs/properties_dialog.h"
 #include "sharepoint_ui/dialogs/ui_wrappers.h"
 
 namespace cirrolink {
 namespace {
 
-using velmora::MakeItemId;
-
-constexpr velmora::ItemId kMonth = MakeItemId("mnth");
-constexpr velmora::ItemId kDay = MakeItemId("day1");
-constexpr velmora::ItemId kYear = MakeItemId("year");
-constexpr velmora::ItemId kHour = MakeItemId("hour");
-constexpr velmora::ItemId kMinutes = MakeItemId("mins");
-constexpr velmora::ItemId kHourLabel = MakeItemId("hnam");
-constexpr velmora::ItemId kMinutesLabel = MakeItemId("minn");
+using namespace edit_property_items;
 
 struct Entry {
   velmora::ItemId label;
@@ -33,16 +26,14 @@ struct Entry {
   std::int32_t minimum, maximum;
 };
 constexpr Entry kEntries[] = {
-    {MakeItemId("mnam"), MessageId::kMonth, 0, 0, 0},
-    {MakeItemId("dnam"), MessageId::kDay, kDay, 1, 31},
-    {MakeItemId("ynam"), MessageId::kYear, kYear, 1900, 8900},
+    {kMonthLabel, MessageId::kMonth, 0, 0, 0},
+    {kDayLabel, MessageId::kDay, kDay, 1, 31},
+    {kYearLabel, MessageId::kYear, kYear, 1900, 8900},
     {kHourLabel, MessageId::kHours, kHour, 0, 23},
     {kMinutesLabel, MessageId::kMinutes, kMinutes, 0, 59},
 };
 
 constexpr int kFirstYear = 1900;
-
-const velmora::UITCORETable& Manager() { return *host::UITCORE(); }
 
 // Leading blanks, a sign and digits; reading ends at anything else, and no digits read 0.
 int LeadingInteger(std::string_view text) {
@@ -97,9 +88,9 @@ void SPEditMetadataDlg::SetupDateTimeEditor() {
   for (const Entry& entry : kEntries) {
     CUITItem(Item(entry.label)).SetText(TextPropertyKey(), LoadLocalizedString(entry.text));
     if (!entry.item) continue;
-    Manager().SetItemPrecision(Item(entry.item), 0);
-    Manager().SetItemMinInt(Item(entry.item), entry.minimum);
-    Manager().SetItemMaxInt(Item(entry.item), entry.maximum);
+    DialogManager().SetItemPrecision(Item(entry.item), 0);
+    DialogManager().SetItemMinInt(Item(entry.item), entry.minimum);
+    DialogManager().SetItemMaxInt(Item(entry.item), entry.maximum);
   }
   const CUITPopupList months(Item(kMonth));
   for (const std::string& name : month_names_) months.AddItem(name);
@@ -140,17 +131,18 @@ void SPEditMetadataDlg::LoadDateTimeValue() {
   }
   if (!complete) numbers = {kFirstYear, 1, 1, 0, 0};
 
-  Manager().SetItemIntValue(Item(kYear), numbers[0]);
+  DialogManager().SetItemIntValue(Item(kYear), numbers[0]);
   SetItemTextUtf8(Item(kMonth), month_names_[numbers[1] - 1]);
-  Manager().SetItemIntValue(Item(kDay), numbers[2]);
-  Manager().SetItemIntValue(Item(kHour), numbers[3]);
-  Manager().SetItemIntValue(Item(kMinutes), numbers[4]);
+  DialogManager().SetItemIntValue(Item(kDay), numbers[2]);
+  DialogManager().SetItemIntValue(Item(kHour), numbers[3]);
+  DialogManager().SetItemIntValue(Item(kMinutes), numbers[4]);
 }
 
 void SPEditMetadataDlg::CheckDayOfMonth() {
-  const int days = DaysInMonth(MonthIndex(12), Manager().GetItemIntValue(Item(kYear)));
-  if (Manager().GetItemIntValue(Item(kDay)) > days) Manager().SetItemIntValue(Item(kDay), days);
-  Manager().SetItemMaxInt(Item(kDay), days);
+  const int days = DaysInMonth(MonthIndex(12), DialogManager().GetItemIntValue(Item(kYear)));
+  if (DialogManager().GetItemIntValue(Item(kDay)) > days)
+    DialogManager().SetItemIntValue(Item(kDay), days);
+  DialogManager().SetItemMaxInt(Item(kDay), days);
 }
 
 void SPEditMetadataDlg::OnDateFieldChanged(velmora::HostEvent event) {
@@ -164,9 +156,10 @@ void SPEditMetadataDlg::OnDateFieldChanged(velmora::HostEvent event) {
 void SPEditMetadataDlg::ComposeDateTimeValue() {
   char text[64];
   std::snprintf(text, sizeof text, "%d-%02d-%02d %02d:%02d:00",
-                Manager().GetItemIntValue(Item(kYear)), MonthIndex(-1) + 1,
-                Manager().GetItemIntValue(Item(kDay)), Manager().GetItemIntValue(Item(kHour)),
-                Manager().GetItemIntValue(Item(kMinutes)));
+                DialogManager().GetItemIntValue(Item(kYear)), MonthIndex(-1) + 1,
+                DialogManager().GetItemIntValue(Item(kDay)),
+                DialogManager().GetItemIntValue(Item(kHour)),
+                DialogManager().GetItemIntValue(Item(kMinutes)));
   value_ = text;
 }
 

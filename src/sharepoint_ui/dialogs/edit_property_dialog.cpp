@@ -8,25 +8,14 @@
 #include "core/messages/resource_module.h"
 #include "core/text/strings.h"
 #include "host/tables.h"
+#include "sharepoint_ui/dialogs/edit_property_items.h"
 #include "sharepoint_ui/dialogs/layouts.h"
 #include "sharepoint_ui/dialogs/ui_wrappers.h"
 
 namespace cirrolink {
 namespace {
 
-using velmora::MakeItemId;
-
-constexpr velmora::ItemId kNameItem = MakeItemId("keyn");
-constexpr velmora::ItemId kTextItem = MakeItemId("edt1");
-constexpr velmora::ItemId kLongTextItem = MakeItemId("edt2");
-constexpr velmora::ItemId kDateTimePanel = MakeItemId("pnl1");
-constexpr velmora::ItemId kNumberItem = MakeItemId("numb");
-constexpr velmora::ItemId kChoicePopup = MakeItemId("pop1");
-constexpr velmora::ItemId kChoiceEntry = MakeItemId("edt3");
-constexpr velmora::ItemId kChoiceList = MakeItemId("mcmc");
-constexpr velmora::ItemId kCustomChoiceLabel = MakeItemId("addc");
-constexpr velmora::ItemId kCustomChoice = MakeItemId("edt4");
-constexpr velmora::ItemId kCheckBox = MakeItemId("chk1");
+using namespace edit_property_items;
 
 constexpr velmora::ItemId kEditors[] = {
     kTextItem,    kLongTextItem, kDateTimePanel,     kNumberItem,   kChoicePopup,
@@ -35,8 +24,6 @@ constexpr velmora::ItemId kEditors[] = {
 constexpr std::int32_t kDefaultMaxTextLength = 225;
 constexpr std::int32_t kDefaultDecimalPlaces = 5;
 constexpr float kFloatLimit = std::numeric_limits<float>::max();
-
-const velmora::UITCORETable& Manager() { return *host::UITCORE(); }
 
 int DecimalPlaces(const std::string& name) {
   static const std::pair<std::string_view, int> kPlaces[] = {
@@ -121,8 +108,8 @@ void SPEditMetadataDlg::SetupTextEditor(velmora::ItemId item,
                                         const SharePointColumnRecord& record) {
   SetItemTextUtf8(Item(item), record.value);
   ShowItem(item, true);
-  Manager().SetItemMaxTextLength(Item(item),
-                                 record.maxLength > 0 ? record.maxLength : kDefaultMaxTextLength);
+  DialogManager().SetItemMaxTextLength(
+      Item(item), record.maxLength > 0 ? record.maxLength : kDefaultMaxTextLength);
 }
 
 void SPEditMetadataDlg::SetupNumberEditor(velmora::ItemId item) {
@@ -132,31 +119,33 @@ void SPEditMetadataDlg::SetupNumberEditor(velmora::ItemId item) {
   ShowItem(item, true);
 
   const int places = DecimalPlaces(record->decimalPlaces);
-  Manager().SetItemPrecision(number, places);
+  DialogManager().SetItemPrecision(number, places);
   const double value = LeadingNumber(record->value);
   // A value that reads as no finite number leaves the item empty, as no value does.
   const bool has_value = !record->value.empty() && std::isfinite(value);
 
   if (places == 0) {
-    Manager().SetItemMinInt(number, record->minimum == 0 ? std::numeric_limits<std::int32_t>::min()
-                                                         : WholeNumber(record->minimum));
-    Manager().SetItemMaxInt(number, record->maximum == 0 ? std::numeric_limits<std::int32_t>::max()
-                                                         : WholeNumber(record->maximum));
+    DialogManager().SetItemMinInt(number, record->minimum == 0
+                                              ? std::numeric_limits<std::int32_t>::min()
+                                              : WholeNumber(record->minimum));
+    DialogManager().SetItemMaxInt(number, record->maximum == 0
+                                              ? std::numeric_limits<std::int32_t>::max()
+                                              : WholeNumber(record->maximum));
     if (has_value) {
-      Manager().SetItemIntValue(number, WholeNumber(value));
+      DialogManager().SetItemIntValue(number, WholeNumber(value));
     } else {
       SetItemTextUtf8(number, "");
     }
   } else {
     const bool bounded = record->type != "currency";
-    Manager().SetItemMinFloat(number, bounded && record->minimum != 0
-                                          ? static_cast<float>(record->minimum)
-                                          : -kFloatLimit);
-    Manager().SetItemMaxFloat(number, bounded && record->maximum != 0
-                                          ? static_cast<float>(record->maximum)
-                                          : kFloatLimit);
+    DialogManager().SetItemMinFloat(number, bounded && record->minimum != 0
+                                                ? static_cast<float>(record->minimum)
+                                                : -kFloatLimit);
+    DialogManager().SetItemMaxFloat(number, bounded && record->maximum != 0
+                                                ? static_cast<float>(record->maximum)
+                                                : kFloatLimit);
     if (has_value) {
-      Manager().SetItemFloatValue(number, static_cast<float>(value));
+      DialogManager().SetItemFloatValue(number, static_cast<float>(value));
     } else {
       SetItemTextUtf8(number, "");
     }
@@ -169,7 +158,7 @@ void SPEditMetadataDlg::SetupBooleanEditor(velmora::ItemId item) {
   if (!record) return;
   const std::string value =
       ToLowerAscii(record->value.empty() ? record->defaultValue : record->value);
-  Manager().SetItemBooleanValue(Item(item), value == "true" || value == "1");
+  DialogManager().SetItemBooleanValue(Item(item), value == "true" || value == "1");
   SetItemTextUtf8(Item(item), record->displayName);
   ShowItem(item, true);
 }
@@ -185,7 +174,7 @@ bool SPEditMetadataDlg::OnOK() {
     const std::string shown = TextOf(kNumberItem);
     value_ = shown == number_as_shown_ ? record->value : shown;
   } else if (type == "boolean") {
-    value_ = Manager().GetItemBooleanValue(Item(kCheckBox)) ? "True" : "False";
+    value_ = DialogManager().GetItemBooleanValue(Item(kCheckBox)) ? "True" : "False";
   } else if (type == "choice") {
     ReadChoiceValue(*record);
   } else if (type == "datetime") {

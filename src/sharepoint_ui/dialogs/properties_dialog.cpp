@@ -221,8 +221,8 @@ void SPMetadata::OnListDoubleClick(velmora::HostEvent event) {
     auto* dialog = static_cast<SPMetadata*>(CUITEventInfo(event).user_data());
     if (!dialog) return;
     std::uint32_t row = velmora::kNoRow;
-    host::UITCORE()->ListGetSelectedRow(CUITMultiColumnListView(dialog->Item(kListItem)).list(),
-                                        &row);
+    DialogManager().ListGetSelectedRow(CUITMultiColumnListView(dialog->Item(kListItem)).list(),
+                                       &row);
     int index = 0;
     if (dialog->FindRowIndex(row, index)) dialog->EditRow(index);
   });

@@ -8,13 +8,11 @@
 namespace cirrolink {
 namespace {
 
-const velmora::UITCORETable& Manager() { return *host::UITCORE(); }
-
 std::uintptr_t text_property_key = 0;
 
 velmora::HostVisual VisualOf(velmora::HostToolkitItem item) {
   velmora::HostVisual visual = nullptr;
-  Manager().GetItemVisualObject(item, &visual);
+  DialogManager().GetItemVisualObject(item, &visual);
   return visual;
 }
 
@@ -32,32 +30,33 @@ std::int32_t ReadText(std::int32_t length, std::string& text, Read read) {
 std::uintptr_t TextPropertyKey() { return text_property_key; }
 
 std::int32_t CUITVisualObject::SetText(std::uintptr_t key, std::string_view text) const {
-  return Manager().SetVisualText(visual_, key, ToDialogText(text).c_str());
+  return DialogManager().SetVisualText(visual_, key, ToDialogText(text).c_str());
 }
 
 std::int32_t CUITVisualObject::GetText(std::uintptr_t key, std::string& text) const {
   std::int32_t length = 0;
-  Manager().GetVisualTextLength(visual_, key, &length);
+  DialogManager().GetVisualTextLength(visual_, key, &length);
   return ReadText(length, text, [&](std::int32_t size, char16_t* buffer) {
-    return Manager().GetVisualText(visual_, key, size, buffer);
+    return DialogManager().GetVisualText(visual_, key, size, buffer);
   });
 }
 
-CUITItem::CUITItem(velmora::HostDialogItem item) : CUITItem(Manager().GetItemUIObject(item)) {}
+CUITItem::CUITItem(velmora::HostDialogItem item)
+    : CUITItem(DialogManager().GetItemUIObject(item)) {}
 
 CUITItem::CUITItem(velmora::HostToolkitItem item) : CUITVisualObject(VisualOf(item)), item_(item) {
-  if (text_property_key == 0) Manager().InitVisualPropertyKey(&text_property_key, 1, 8);
+  if (text_property_key == 0) DialogManager().InitVisualPropertyKey(&text_property_key, 1, 8);
 }
 
-void CUITItem::SetVisible(bool visible) const { Manager().SetItemVisible(item_, visible); }
+void CUITItem::SetVisible(bool visible) const { DialogManager().SetItemVisible(item_, visible); }
 
 std::int32_t CUITItem::AddEventHandler(std::int32_t kind, velmora::ItemEventProc procedure,
                                        void* user_data) const {
-  return Manager().AddItemEventHandler(item_, kind, procedure, user_data, nullptr);
+  return DialogManager().AddItemEventHandler(item_, kind, procedure, user_data, nullptr);
 }
 
 CUITMultiColumnListView::CUITMultiColumnListView(velmora::HostDialogItem item) : CUITItem(item) {
-  Manager().GetListView(toolkit_item(), &list_);
+  DialogManager().GetListView(toolkit_item(), &list_);
 }
 
 std::int32_t CUITMultiColumnListView::AddColumn(std::int32_t index, std::string_view title,
@@ -68,52 +67,53 @@ std::int32_t CUITMultiColumnListView::AddColumn(std::int32_t index, std::string_
   const auto scaled = [scale](std::int32_t size) {
     return static_cast<std::int32_t>(static_cast<double>(size) * scale);
   };
-  return Manager().ListInsertColumn(list_, index, ToDialogText(title).c_str(), lead, scaled(width),
-                                    scaled(min_width), scaled(max_width), trail, &column);
+  return DialogManager().ListInsertColumn(list_, index, ToDialogText(title).c_str(), lead,
+                                          scaled(width), scaled(min_width), scaled(max_width),
+                                          trail, &column);
 }
 
 std::int32_t CUITMultiColumnListView::AppendRow(std::uint32_t& row) const {
-  return Manager().ListAppendRow(list_, &row);
+  return DialogManager().ListAppendRow(list_, &row);
 }
 
 std::int32_t CUITMultiColumnListView::SetCellText(std::uint32_t column, std::uint32_t row,
                                                   std::string_view text) const {
-  return Manager().ListSetCellText(list_, column, row, ToDialogText(text).c_str());
+  return DialogManager().ListSetCellText(list_, column, row, ToDialogText(text).c_str());
 }
 
 std::int32_t CUITMultiColumnListView::GetCellText(std::uint32_t column, std::uint32_t row,
                                                   std::string& text) const {
   std::int32_t length = 0;
-  Manager().ListGetCellTextLength(list_, column, row, &length);
+  DialogManager().ListGetCellTextLength(list_, column, row, &length);
   return ReadText(length, text, [&](std::int32_t size, char16_t* buffer) {
-    return Manager().ListGetCellText(list_, column, row, size, buffer);
+    return DialogManager().ListGetCellText(list_, column, row, size, buffer);
   });
 }
 
 CUITPopupList::CUITPopupList(velmora::HostDialogItem item) : CUITItem(item) {
-  Manager().GetPopupList(toolkit_item(), &popup_);
+  DialogManager().GetPopupList(toolkit_item(), &popup_);
 }
 
 std::int32_t CUITPopupList::AddItem(std::string_view text) const {
-  return Manager().PopupInsertItem(popup_, 0, ToDialogText(text).c_str(), -1);
+  return DialogManager().PopupInsertItem(popup_, 0, ToDialogText(text).c_str(), -1);
 }
 
 CUITTextEditPopup::CUITTextEditPopup(velmora::HostDialogItem item) : CUITItem(item) {
-  Manager().GetTextEditPopup(toolkit_item(), &popup_);
+  DialogManager().GetTextEditPopup(toolkit_item(), &popup_);
 }
 
 std::int32_t CUITTextEditPopup::AddItem(std::string_view text, std::int32_t a, std::int32_t b,
                                         std::int32_t c) const {
-  return Manager().TextEditPopupAddItem(popup_, ToDialogText(text).c_str(), a, b, c);
+  return DialogManager().TextEditPopupAddItem(popup_, ToDialogText(text).c_str(), a, b, c);
 }
 
 CUITTextControl::CUITTextControl(velmora::HostDialogItem item) : CUITItem(item) {
-  Manager().GetTextControl(toolkit_item(), &control_);
+  DialogManager().GetTextControl(toolkit_item(), &control_);
 }
 
 void* CUITEventInfo::user_data() const {
   void* data = nullptr;
-  Manager().GetEventUserData(event_, &data);
+  DialogManager().GetEventUserData(event_, &data);
   return data;
 }
 

@@ -25,8 +25,6 @@ constexpr char kSandboxEnableProperty[] = "SandboxEnableCallback";
 // Made by a sandboxed host that gives modal windows their parent itself.
 constexpr char kModalReparentingAtom[] = "UseSandboxModalWndReparenting";
 
-const velmora::UITCORETable& Manager() { return *host::UITCORE(); }
-
 // The host makes its dialog context once, before the first dialog of a module.
 void DialogHostPrepare() {
   const auto& ui = host::VelmViewUserInterface();
@@ -55,7 +53,7 @@ void SandboxEnableCallback() {
 // The manager's way back into the objects. None lets an error reach the manager.
 struct DialogProcedures {
   static BaseZOLDialog* ObjectOf(velmora::HostDialog dialog) {
-    return static_cast<BaseZOLDialog*>(Manager().GetDialogUserData(dialog));
+    return static_cast<BaseZOLDialog*>(DialogManager().GetDialogUserData(dialog));
   }
 
   static velmora::ErrorCode Init(velmora::HostDialog dialog) {
@@ -76,7 +74,7 @@ struct DialogProcedures {
       if (object->init_done_) {
         object->Notify(notifier);
       } else {
-        Manager().DefaultDialogNotify(dialog, notifier);
+        DialogManager().DefaultDialogNotify(dialog, notifier);
       }
     });
   }
@@ -102,7 +100,7 @@ struct DialogProcedures {
   }
 
   static BaseZOLItem* ItemObjectOf(velmora::HostDialogItem item) {
-    return static_cast<BaseZOLItem*>(Manager().GetItemUserData(item));
+    return static_cast<BaseZOLItem*>(DialogManager().GetItemUserData(item));
   }
 
   static velmora::ErrorCode ItemInit(velmora::HostDialogItem item) {
@@ -204,45 +202,45 @@ bool IsDialogAnalyticsEnabled() {
 BaseZOLDialog::~BaseZOLDialog() {
   if (!dialog_ || caller_owned_) return;
   host::Attempt([&] {
-    Manager().SetDialogUserData(dialog_, nullptr);
-    Manager().SetDialogNotifyProc(dialog_, nullptr);
-    Manager().SetDialogDestroyProc(dialog_, nullptr);
-    Manager().DestroyDialog(dialog_);
+    DialogManager().SetDialogUserData(dialog_, nullptr);
+    DialogManager().SetDialogNotifyProc(dialog_, nullptr);
+    DialogManager().SetDialogDestroyProc(dialog_, nullptr);
+    DialogManager().DestroyDialog(dialog_);
   });
 }
 
-velmora::ItemId BaseZOLDialog::RunDialogLoop() { return Manager().RunDialogLoop(dialog_); }
+velmora::ItemId BaseZOLDialog::RunDialogLoop() { return DialogManager().RunDialogLoop(dialog_); }
 
 velmora::ErrorCode BaseZOLDialog::Init() {
   DialogHostPrepare();
-  Manager().SetDialogNotifyProc(dialog_, &DialogProcedures::Notify);
-  Manager().SetDialogDestroyProc(dialog_, &DialogProcedures::Destroy);
+  DialogManager().SetDialogNotifyProc(dialog_, &DialogProcedures::Notify);
+  DialogManager().SetDialogDestroyProc(dialog_, &DialogProcedures::Destroy);
   if (analytics_ && IsDialogAnalyticsEnabled()) {
-    Manager().SetDialogAnalyticsProc(dialog_, &DialogProcedures::Analytics);
+    DialogManager().SetDialogAnalyticsProc(dialog_, &DialogProcedures::Analytics);
   }
   return velmora::kNoError;
 }
 
 void BaseZOLDialog::Notify(velmora::HostNotifier notifier) {
-  Manager().DefaultDialogNotify(dialog_, notifier);
+  DialogManager().DefaultDialogNotify(dialog_, notifier);
 }
 
 BaseZOLItem::BaseZOLItem(velmora::HostDialogItem item, BaseZOLDialog* owner)
     : item_(item), owner_(owner) {
   if (!item_) return;
-  Manager().SetItemUserData(item_, this);
+  DialogManager().SetItemUserData(item_, this);
   AttachProcedures();
 }
 
 void BaseZOLItem::AttachProcedures() {
-  Manager().SetItemNotifyProc(item_, &DialogProcedures::ItemNotify);
-  Manager().SetItemDestroyProc(item_, &DialogProcedures::ItemDestroy);
+  DialogManager().SetItemNotifyProc(item_, &DialogProcedures::ItemNotify);
+  DialogManager().SetItemDestroyProc(item_, &DialogProcedures::ItemDestroy);
 }
 
 velmora::HostDialogItem BaseZOLItem::Create(velmora::HostDialog dialog,
                                             const velmora::HostItemDescription& description) {
   DialogHostPrepare();
-  item_ = Manager().CreateItem(dialog, &description, &DialogProcedures::ItemInit, this, 0);
+  item_ = DialogManager().CreateItem(dialog, &description, &DialogProcedures::ItemInit, this, 0);
   if (item_) AttachProcedures();
   return item_;
 }
@@ -250,15 +248,15 @@ velmora::HostDialogItem BaseZOLItem::Create(velmora::HostDialog dialog,
 BaseZOLItem::~BaseZOLItem() {
   if (!item_) return;
   host::Attempt([&] {
-    Manager().SetItemUserData(item_, nullptr);
-    Manager().SetItemNotifyProc(item_, nullptr);
-    Manager().SetItemDestroyProc(item_, nullptr);
-    Manager().DestroyItem(item_);
+    DialogManager().SetItemUserData(item_, nullptr);
+    DialogManager().SetItemNotifyProc(item_, nullptr);
+    DialogManager().SetItemDestroyProc(item_, nullptr);
+    DialogManager().DestroyItem(item_);
   });
 }
 
 void BaseZOLItem::Notify(velmora::HostNotifier notifier) {
-  Manager().DefaultItemNotify(item_, notifier);
+  DialogManager().DefaultItemNotify(item_, notifier);
 }
 
 CVelmZOLDialogOKButtonItem::CVelmZOLDialogOKButtonItem(velmora::HostDialogItem item,
@@ -266,7 +264,7 @@ CVelmZOLDialogOKButtonItem::CVelmZOLDialogOKButtonItem(velmora::HostDialogItem i
     : BaseZOLItem(item, dialog), dialog_(dialog) {}
 
 void CVelmZOLDialogOKButtonItem::Notify(velmora::HostNotifier notifier) {
-  if (Manager().IsNotifierType(notifier, velmora::kNotifierUserChanged) &&
+  if (DialogManager().IsNotifierType(notifier, velmora::kNotifierUserChanged) &&
       (!dialog_ || !dialog_->HandleOKButton())) {
     return;  // The dialog stays open.
   }
@@ -278,7 +276,7 @@ CVelmZOLDialogHelpButtonItem::CVelmZOLDialogHelpButtonItem(velmora::HostDialogIt
     : BaseZOLItem(item, dialog), dialog_(dialog) {}
 
 void CVelmZOLDialogHelpButtonItem::Notify(velmora::HostNotifier notifier) {
-  if (dialog_ && Manager().IsNotifierType(notifier, velmora::kNotifierUserChanged)) {
+  if (dialog_ && DialogManager().IsNotifierType(notifier, velmora::kNotifierUserChanged)) {
     dialog_->ShowHelp();
   }
   BaseZOLItem::Notify(notifier);
@@ -298,7 +296,6 @@ CVelmZOLDialog::CVelmZOLDialog(velmora::ParentHandle modal_parent) {
 
 CVelmZOLDialog::~CVelmZOLDialog() {
   if (style_class_ == kModalStyleClass) platform::SetFocusedWindow(focus_window_);
-  help_text_.reset();
   host::Attempt([&] { host::VelmViewUserInterface().SwapDialogCallback(previous_icons_); });
 }
 
@@ -316,7 +313,7 @@ velmora::ErrorCode CVelmZOLDialog::Init() {
     PlaceWindow();
     if (host_window_) host::VelmView().SetWindowFrame(host_window_);
     host::Attempt([&] {
-      if (Manager().IsDialogVisible(host_dialog()) && host_window_) {
+      if (DialogManager().IsDialogVisible(host_dialog()) && host_window_) {
         host::VelmView().ActivateWindow(host_window_);
       }
     });
@@ -327,9 +324,9 @@ velmora::ErrorCode CVelmZOLDialog::Init() {
 
 void CVelmZOLDialog::MakeHostWindow() {
   style_class_ = GetStyleClass();
-  host_window_ = host::VelmView().CreateDialogWindow(style_class_, GetHostWindowStyle(), 0,
-                                                     host::ExtensionId(),
-                                                     Manager().GetDialogWindow(host_dialog()));
+  host_window_ = host::VelmView().CreateDialogWindow(
+      style_class_, GetHostWindowStyle(), 0, host::ExtensionId(),
+      DialogManager().GetDialogWindow(host_dialog()));
   if (!host_window_) return;
   host::VelmViewUserInterface().ConfigureDialogWindow(host_window_, 0);
   if (style_class_ == kModalStyleClass) {
@@ -342,14 +339,14 @@ void CVelmZOLDialog::PlaceWindow() {
   const velmora::DialogRect bounds = GetInitialBounds();
   if (bounds != velmora::DialogRect{}) {
     if (bounds.right > bounds.left && bounds.bottom > bounds.top) {
-      Manager().SetDialogBounds(host_dialog(), &bounds);
+      DialogManager().SetDialogBounds(host_dialog(), &bounds);
     } else {
-      Manager().CenterDialog(host_dialog());
+      DialogManager().CenterDialog(host_dialog());
     }
     return;
   }
 
-  const velmora::NativeWindow window = Manager().GetDialogWindow(host_dialog());
+  const velmora::NativeWindow window = DialogManager().GetDialogWindow(host_dialog());
   if (void* parent = platform::WindowProperty(window, kCreationParentProperty)) {
     const std::optional<platform::WindowRect> over = platform::WindowBounds(parent);
     const std::optional<platform::WindowRect> own = platform::WindowBounds(window);
@@ -364,10 +361,10 @@ void CVelmZOLDialog::PlaceWindow() {
 
 void CVelmZOLDialog::Notify(velmora::HostNotifier notifier) {
   BaseZOLDialog::Notify(notifier);
-  if (Manager().IsNotifierType(notifier, velmora::kNotifierMovedByDrag) ||
-      Manager().IsNotifierType(notifier, velmora::kNotifierBoundsChanged)) {
+  if (DialogManager().IsNotifierType(notifier, velmora::kNotifierMovedByDrag) ||
+      DialogManager().IsNotifierType(notifier, velmora::kNotifierBoundsChanged)) {
     velmora::DialogRect bounds;
-    Manager().GetDialogBounds(host_dialog(), &bounds);
+    DialogManager().GetDialogBounds(host_dialog(), &bounds);
     OnBoundsChanged(bounds);
   }
 }
@@ -387,14 +384,14 @@ void CVelmZOLDialog::Show(bool show) {
   host::Attempt([&] {
     if (host_window_) host::VelmView().ActivateWindow(host_window_);
   });
-  Manager().ShowDialog(host_dialog(), velmora::Bool16{1});
+  DialogManager().ShowDialog(host_dialog(), velmora::Bool16{1});
 }
 
 void CVelmZOLDialog::Hide() {
   host::Attempt([&] {
     if (host_window_) host::VelmView().DeactivateWindow(host_window_);
   });
-  Manager().ShowDialog(host_dialog(), velmora::Bool16{0});
+  DialogManager().ShowDialog(host_dialog(), velmora::Bool16{0});
 }
 
 void CVelmZOLDialog::ShowHelp() { host::VelmView().ShowHelp(0, help_text_.get()); }
@@ -419,7 +416,7 @@ std::uint32_t CVelmZOLDialog::GetHostTickStamp(bool& from_host) {
 }
 
 std::uint32_t CVelmZOLDialog::GetHostWindowStyle() const {
-  return HostWindowStyle(Manager().GetDialogStyle(host_dialog()));
+  return HostWindowStyle(DialogManager().GetDialogStyle(host_dialog()));
 }
 
 void CVelmZOLDialog::ReleaseHostWindow() {
@@ -432,7 +429,7 @@ void CVelmZOLDialog::ReleaseHostWindow() {
 }
 
 int CVelmZOLDialog::GetStyleClass() const {
-  return DialogStyleClass(Manager().GetDialogStyle(host_dialog()));
+  return DialogStyleClass(DialogManager().GetDialogStyle(host_dialog()));
 }
 
 bool CVelmZOLDialog::OnOK() {
@@ -442,11 +439,11 @@ bool CVelmZOLDialog::OnOK() {
 }
 
 velmora::HostDialogItem CVelmZOLDialog::Item(velmora::ItemId id) const {
-  return host_dialog() ? Manager().GetDialogItem(host_dialog(), id) : nullptr;
+  return host_dialog() ? DialogManager().GetDialogItem(host_dialog(), id) : nullptr;
 }
 
 void CVelmZOLDialog::UpdateLayout() const {
-  Manager().UpdateLayout(Manager().GetDialogLayoutObject(host_dialog()));
+  DialogManager().UpdateLayout(DialogManager().GetDialogLayoutObject(host_dialog()));
 }
 
 velmora::ItemId RunModalDialog(BaseZOLDialog& dialog, std::int32_t style,
@@ -461,9 +458,9 @@ velmora::ItemId RunModalDialog(BaseZOLDialog& dialog, std::int32_t style,
       return CreateHostDialog(dialog, style, context, modal_parent, dialog_name, resource_id,
                               options);
     }
-    return Manager().RunModalDialogFromResource(context, dialog_name, resource_id, options,
-                                                &DialogProcedures::Init, &dialog, style,
-                                                DialogParentWindow(modal_parent, 0), nullptr);
+    return DialogManager().RunModalDialogFromResource(context, dialog_name, resource_id, options,
+                                                      &DialogProcedures::Init, &dialog, style,
+                                                      DialogParentWindow(modal_parent, 0), nullptr);
   });
 }
 
@@ -472,16 +469,16 @@ velmora::ItemId CreateHostDialog(BaseZOLDialog& dialog, std::int32_t style,
                                  velmora::ModuleHandle context, velmora::ParentHandle modal_parent,
                                  const char* name, std::int32_t resource_id, std::int32_t options) {
   DialogHostPrepare();
-  dialog.dialog_ = Manager().CreateDialogFromResource(context, name, resource_id, options,
-                                                      &DialogProcedures::Init, &dialog, style,
-                                                      DialogParentWindow(modal_parent, options));
+  dialog.dialog_ = DialogManager().CreateDialogFromResource(
+      context, name, resource_id, options, &DialogProcedures::Init, &dialog, style,
+      DialogParentWindow(modal_parent, options));
   if (!dialog.dialog_) return velmora::kNoDialog;
-  const velmora::NativeWindow window = Manager().GetDialogWindow(dialog.dialog_);
+  const velmora::NativeWindow window = DialogManager().GetDialogWindow(dialog.dialog_);
   EnableSandboxWindow(window, false);
   platform::SetWindowProperty(window, kSandboxEnableProperty,
                               reinterpret_cast<void*>(&SandboxEnableCallback));
   const velmora::ItemId closed_by = dialog.RunDialogLoop();
-  Manager().DestroyDialog(dialog.dialog_);
+  DialogManager().DestroyDialog(dialog.dialog_);
   return closed_by;
 }
 
@@ -495,16 +492,16 @@ std::string FromDialogText(std::u16string_view utf16) {
 
 std::string ReadItemText(velmora::HostDialogItem item) {
   if (!item) return {};
-  const std::int32_t length = Manager().GetItemTextLength(item);
+  const std::int32_t length = DialogManager().GetItemTextLength(item);
   if (length <= 0) return {};
   std::vector<char16_t> buffer(static_cast<std::size_t>(length) + 2);
-  Manager().GetItemText(item, buffer.data(), length + 2);
+  DialogManager().GetItemText(item, buffer.data(), length + 2);
   return FromDialogText(buffer.data());
 }
 
 void SetItemTextUtf8(velmora::HostDialogItem item, std::string_view text) {
   if (!item) return;
-  Manager().SetItemText(item, ToDialogText(text).c_str());
+  DialogManager().SetItemText(item, ToDialogText(text).c_str());
 }
 
 }  // namespace cirrolink

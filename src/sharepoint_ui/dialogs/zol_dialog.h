@@ -15,12 +15,16 @@
 #include <string_view>
 
 #include "host/memory.h"
+#include "host/tables.h"
 #include "platform/platform.h"
 #include "velmora/dialogs.h"
 #include "velmora/documents.h"
 #include "velmora/user_interface.h"
 
 namespace cirrolink {
+
+// The host's dialog manager, for code that runs inside a dialog: a host that shows one has it.
+inline const velmora::UITCORETable& DialogManager() { return *host::UITCORE(); }
 
 class IZOLDialog {
  public:
