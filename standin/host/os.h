@@ -43,6 +43,11 @@ std::optional<std::string_view> FindResource(velmora::ModuleHandle module, const
 struct WindowBox {
   int left, top, width, height;
 };
+// Where the stand-in's windows stand when they are made: the application's, a document's over it,
+// and a dialog's until the module moves it.
+inline constexpr WindowBox kAppWindowBox = {40, 30, 1280, 860};
+inline constexpr WindowBox kDocumentWindowBox = {60, 80, 1000, 700};
+inline constexpr WindowBox kDialogWindowBox = {0, 0, 400, 300};
 void* MakeWindow(const char* class_name, const WindowBox& box);
 void DestroyWindow(void* window);
 // Null takes the value off. Does nothing where there are no windows.

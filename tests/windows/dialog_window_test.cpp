@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sharepoint_ui/dialogs/check_in_dialog.h"
+#include "standin/host/os.h"
 #include "tests/sharepoint_ui/dialog_test.h"
 
 namespace cirrolink {
@@ -22,6 +23,42 @@ struct Bounds {
 std::ostream& operator<<(std::ostream& out, const Bounds& b) {
   return out << b.left << "," << b.top << "," << b.right << "," << b.bottom;
 }
+
+// As the stand-in makes a dialog's window, before the module moves it.
+constexpr Bounds kAsMade = {
+    standin::os::kDialogWindowBox.left, standin::os::kDialogWindowBox.top,
+    standin::os::kDialogWindowBox.left + standin::os::kDialogWindowBox.width,
+    standin::os::kDialogWindowBox.top + standin::os::kDialogWindowBox.height};
+
+// A window of the test's own, gone with it.
+struct OwnWindow {
+  OwnWindow(int left, int top, int width, int height)
+      : handle(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, left, top, width, height, nullptr,
+                               nullptr, nullptr, nullptr)) {}
+  ~OwnWindow() { DestroyWindow(handle); }
+  OwnWindow(const OwnWindow&) = delete;
+  OwnWindow& operator=(const OwnWindow&) = delete;
+  HWND handle;
+};
+
+// Where the test puts the reparenting atom, if anywhere.
+enum class Table { kNone, kProcess, kGlobal };
+// An atom of the test's own, gone with it.
+struct OwnAtom {
+  explicit OwnAtom(Table table) : table(table) {
+    if (table == Table::kProcess) atom = AddAtomW(kName);
+    if (table == Table::kGlobal) atom = GlobalAddAtomW(kName);
+  }
+  ~OwnAtom() {
+    if (table == Table::kProcess) DeleteAtom(atom);
+    if (table == Table::kGlobal) GlobalDeleteAtom(atom);
+  }
+  OwnAtom(const OwnAtom&) = delete;
+  OwnAtom& operator=(const OwnAtom&) = delete;
+  static constexpr wchar_t kName[] = L"UseSandboxModalWndReparenting";
+  Table table;
+  ATOM atom = 0;
+};
 
 Bounds BoundsOf(void* window) {
   RECT rect{};
@@ -55,9 +92,8 @@ class DialogWindowTest : public DialogTest {
 };
 
 TEST_F(DialogWindowTest, ADialogOpensCentredOverTheWindowThatItWasMadeFor) {
-  HWND high_left = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, -900, -700, 800, 400, nullptr,
-                                   nullptr, nullptr, nullptr);
-  ASSERT_NE(high_left, nullptr);
+  const OwnWindow high_left(-900, -700, 800, 400);
+  ASSERT_NE(high_left.handle, nullptr);
   struct Case {
     void* parent;
     Bounds expected;
@@ -65,7 +101,7 @@ TEST_F(DialogWindowTest, ADialogOpensCentredOverTheWindowThatItWasMadeFor) {
   // The dialog's window is 400 by 300; the document's stands at 60,80 and is 1000 by 700.
   for (const Case& c : {Case{dialogs().document_window(), {360, 280, 760, 580}},
                         // Never off the left of the screen, though it may stand above it.
-                        Case{high_left, {0, -650, 400, -350}}}) {
+                        Case{high_left.handle, {0, -650, 400, -350}}}) {
     dialogs().creation_parent = c.parent;
     dialogs().window_calls.clear();
     Then([&](standin::Dialog& shown) {
@@ -76,16 +112,17 @@ TEST_F(DialogWindowTest, ADialogOpensCentredOverTheWindowThatItWasMadeFor) {
     EXPECT_EQ(CheckIn(), velmora::kItemOk);
     EXPECT_THAT(dialogs().window_calls, testing::Not(testing::Contains("PrepareWindowPlacement")));
   }
-  DestroyWindow(high_left);
 }
 
 TEST_F(DialogWindowTest, AParentThatIsNoWindowMovesNothing) {
-  HWND gone = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                              nullptr);
-  DestroyWindow(gone);
+  HWND gone = nullptr;
+  {
+    const OwnWindow made(0, 0, 10, 10);
+    gone = made.handle;
+  }
   dialogs().creation_parent = gone;
   Then([&](standin::Dialog& shown) {
-    EXPECT_EQ(BoundsOf(shown.window()), (Bounds{0, 0, 400, 300}));
+    EXPECT_EQ(BoundsOf(shown.window()), kAsMade);
     shown.Press(velmora::kItemOk);
   });
   EXPECT_EQ(CheckIn(), velmora::kItemOk);
@@ -93,7 +130,7 @@ TEST_F(DialogWindowTest, AParentThatIsNoWindowMovesNothing) {
 
 TEST_F(DialogWindowTest, WithoutAParentToCentreOverTheHostPlacesTheDialog) {
   Then([&](standin::Dialog& shown) {
-    EXPECT_EQ(BoundsOf(shown.window()), (Bounds{0, 0, 400, 300}));
+    EXPECT_EQ(BoundsOf(shown.window()), kAsMade);
     shown.Press(velmora::kItemOk);
   });
   EXPECT_EQ(CheckIn(), velmora::kItemOk);
@@ -120,21 +157,19 @@ TEST_F(DialogWindowTest, InASandboxTheDialogLeavesAWayToEnableTheWindowsOutside)
 TEST_F(DialogWindowTest, ASandboxThatReparentsModalWindowsItselfGetsNoParent) {
   struct Case {
     bool sandboxed;
-    ATOM (*add)(LPCWSTR);
+    Table table;
     bool parentless;
   };
-  for (const Case& c : {Case{true, nullptr, false}, Case{true, &GlobalAddAtomW, true},
-                        Case{true, &AddAtomW, true}, Case{false, &GlobalAddAtomW, false}}) {
+  for (const Case& c : {Case{true, Table::kNone, false}, Case{true, Table::kGlobal, true},
+                        Case{true, Table::kProcess, true}, Case{false, Table::kGlobal, false}}) {
     ReplaceHost();
     dialogs().sandboxed = c.sandboxed;
     Start();
-    const ATOM atom = c.add ? c.add(L"UseSandboxModalWndReparenting") : 0;
+    const OwnAtom atom(c.table);
     Then([](standin::Dialog& shown) { shown.Press(velmora::kItemOk); });
     EXPECT_EQ(CheckIn(), velmora::kItemOk);
     EXPECT_EQ(dialogs().runs.back().parent, c.parentless ? nullptr : dialogs().app_window())
-        << "sandboxed " << c.sandboxed << ", atom " << atom;
-    if (c.add == &GlobalAddAtomW) GlobalDeleteAtom(atom);
-    if (c.add == &AddAtomW) DeleteAtom(atom);
+        << "sandboxed " << c.sandboxed << ", atom table " << static_cast<int>(c.table);
   }
 }
 

@@ -47,7 +47,7 @@ Dialog::Dialog(Dialogs& manager, std::string name, std::int32_t resource_id, std
       style_(style),
       title_(Localized(layout.title, dictionary)),
       handle_(reinterpret_cast<std::uintptr_t>(NewHandle<velmora::HostDialog>())),
-      window_(os::MakeWindow("VelmoraDialog", {0, 0, 400, 300})) {
+      window_(os::MakeWindow("VelmoraDialog", os::kDialogWindowBox)) {
   for (const LayoutItem& entry : layout.items) {
     auto item = std::make_unique<DialogItem>();
     item->id = entry.id;

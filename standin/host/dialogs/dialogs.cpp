@@ -65,8 +65,8 @@ Dialogs::Dialogs(Runtime& runtime, Resources& resources)
       app_parent_(NewHandle<velmora::ParentHandle>()),
       document_parent_(NewHandle<velmora::ParentHandle>()),
       document_host_window_(NewHandle<velmora::HostDocWindow>()),
-      app_window_(os::MakeWindow("OrmaluVelmora", {40, 30, 1280, 860})),
-      document_window_(os::MakeWindow("VelmoraDocument", {60, 80, 1000, 700})) {
+      app_window_(os::MakeWindow("OrmaluVelmora", os::kAppWindowBox)),
+      document_window_(os::MakeWindow("VelmoraDocument", os::kDocumentWindowBox)) {
   BindDialogs(runtime);
   BindItems(runtime);
   BindToolkit(runtime);
@@ -239,7 +239,11 @@ void Dialogs::BindDialogs(Runtime& runtime) {
   runtime.Bind<&T::GetDialogBounds>(
       Raises{}, [this](HostDialog handle, velmora::DialogRect* bounds) {
         const Dialog& dialog = DialogOf(handle);
-        if (bounds) *bounds = dialog.bounds.value_or(velmora::DialogRect{0, 0, 400, 300});
+        constexpr os::WindowBox kMade = os::kDialogWindowBox;
+        if (bounds) {
+          *bounds = dialog.bounds.value_or(velmora::DialogRect{
+              kMade.left, kMade.top, kMade.left + kMade.width, kMade.top + kMade.height});
+        }
       });
   runtime.Bind<&T::SetDialogBounds>(Raises{},
                                     [this](HostDialog dialog, const velmora::DialogRect* bounds) {
