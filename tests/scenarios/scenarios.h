@@ -66,6 +66,8 @@ enum class Fault {
   kNoConnection,
   // The drive has no room for one more byte.
   kDriveFull,
+  // Every download arrives framed as whole, with only the first half of the content.
+  kShortDownloads,
 };
 
 // What can befall one request.

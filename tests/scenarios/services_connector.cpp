@@ -52,6 +52,9 @@ bool ServicesConnector::Inject(Fault fault) {
     case Fault::kDriveFull:
       tree().SetQuota(tree().used());
       return true;
+    case Fault::kShortDownloads:
+      services_.Inject(standin::Requests("GET"), standin::fault::CutShort());
+      return true;
   }
   return false;
 }
