@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstdio>
 #include <random>
@@ -86,44 +85,6 @@ std::string RandomText() {
   std::string bytes;
   for (int i = 0; i < 12; ++i) bytes += static_cast<char>(random());
   return http::Base64Url(bytes);
-}
-
-std::string Sha1Hex(std::string_view bytes) {
-  std::string padded = std::string(bytes) + '\x80';
-  while (padded.size() % 64 != 56) padded += '\0';
-  for (int shift = 56; shift >= 0; shift -= 8) {
-    padded += static_cast<char>(std::uint64_t{bytes.size()} * 8 >> shift);
-  }
-
-  std::array<std::uint32_t, 5> hash = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
-  for (std::size_t block = 0; block < padded.size(); block += 64) {
-    std::array<std::uint32_t, 80> w = {};
-    for (std::size_t i = 0; i < 64; ++i) {
-      w[i / 4] = w[i / 4] << 8 | static_cast<unsigned char>(padded[block + i]);
-    }
-    for (std::size_t i = 16; i < 80; ++i) {
-      w[i] = std::rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
-    }
-    auto [a, b, c, d, e] = hash;
-    for (std::size_t i = 0; i < 80; ++i) {
-      constexpr std::uint32_t kRounds[] = {0x5A827999, 0x6ED9EBA1, 0x8F1BBCDC, 0xCA62C1D6};
-      const std::uint32_t f = i < 20   ? (b & c) | (~b & d)
-                              : i < 40 ? b ^ c ^ d
-                              : i < 60 ? (b & c) | (b & d) | (c & d)
-                                       : b ^ c ^ d;
-      const std::uint32_t next = std::rotl(a, 5) + f + e + kRounds[i / 20] + w[i];
-      e = d;
-      d = c;
-      c = std::rotl(b, 30);
-      b = a;
-      a = next;
-    }
-    hash = {hash[0] + a, hash[1] + b, hash[2] + c, hash[3] + d, hash[4] + e};
-  }
-
-  std::string digest;
-  for (const std::uint32_t word : hash) digest += Hex(word, 8);
-  return http::ToLower(digest);
 }
 
 }  // namespace standin

@@ -44,9 +44,6 @@ std::string FormatTime(std::chrono::sys_time<std::chrono::milliseconds> time);
 // By the name's extension.
 std::string MimeTypeOf(std::string_view name);
 
-// SHA-1 (FIPS 180-4), as 40 lower-case hexadecimal digits.
-std::string Sha1Hex(std::string_view bytes);
-
 // Letters, digits, "-" and "_" that nobody can guess, for tokens and one-time addresses.
 std::string RandomText();
 

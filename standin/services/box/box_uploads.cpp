@@ -4,6 +4,7 @@
 #include "standin/services/box/box.h"
 #include "standin/services/box/box_api.h"
 #include "standin/services/box/multipart.h"
+#include "standin/services/sha1.h"
 
 namespace standin::box {
 
