@@ -21,7 +21,7 @@ class Sha1 {
   std::string HexDigest();
 
  private:
-  void Compress();
+  void Compress(const unsigned char* block);
 
   std::array<std::uint32_t, 5> state_;
   std::array<unsigned char, 64> block_ = {};

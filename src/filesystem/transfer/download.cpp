@@ -58,7 +58,7 @@ LocalCopy MakeLocalCopy(TPStorageBase& connector, const AuthInfoPtr& auth, const
   ReportDecision(/*downloading=*/!cached);
   if (cached) return {StorageResult::Success, std::move(file), metadata};
 
-  file.Clear();  // Of a cached copy that broke off.
+  file.Clear();  // Of a cached copy that broke off, or that is not the item.
   TransferProgress progress(TransferProgress::Direction::kDownload, connector, show_progress);
   const StorageResult result =
       connector.Download(auth, uri, file, metadata, {.progress = progress.Routine()});
