@@ -20,7 +20,6 @@ std::optional<JSONValue> ReadJsonBody(const HttpReply& reply) {
 
 void CopyBodyToFile(const HttpReply& reply) {
   constexpr std::size_t kBlockSize = std::size_t{256} * 1024;
-
   const host::FileView file = reply.destination_file;
   file.Clear();
   std::string block(kBlockSize, '\0');
