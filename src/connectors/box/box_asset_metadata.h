@@ -26,7 +26,6 @@ class BoxAssetMetadata : public AssetMetadata {
   std::string GetVersionTag() const override { return item().etag; }
   std::string GetItemName() const override { return item().name; }
   std::string GetMimeType() const override { return item().extension; }
-  std::string GetContentSha1() const override { return item().sha1; }
   // The item's folder below the root, "/Team/Reports"; empty directly below the root.
   std::string GetPath() const override;
   ChildResult GetChild(std::uint32_t index, const AuthInfoPtr& auth, bool fetch_next) override;

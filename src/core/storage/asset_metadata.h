@@ -40,8 +40,6 @@ class AssetMetadata {
   // Where the item lies, in the service's own terms.
   virtual std::string GetPath() const = 0;
   virtual bool IsShared() const { return false; }
-  // The SHA-1 of the content in hexadecimal, where the service gives one; empty otherwise.
-  virtual std::string GetContentSha1() const { return {}; }
 
   // Child number `index` of a folder. Box and Google Drive fetch further pages as they are needed.
   // OneDrive and SharePoint do so only with `fetch_next`; without it their listing ends with the

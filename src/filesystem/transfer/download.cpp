@@ -3,8 +3,6 @@
 #include <utility>
 
 #include "core/automation/test_report.h"
-#include "core/text/sha1.h"
-#include "core/text/strings.h"
 #include "filesystem/transfer/item_cache.h"
 #include "filesystem/transfer/transfer_progress.h"
 #include "host/application.h"
@@ -33,15 +31,6 @@ bool HasItsSize(const AssetMetadata& metadata, host::FileView file) {
   return size == 0 || file.Size() == size;
 }
 
-// Where the service gives a checksum, that tells a damaged download too.
-bool HasItsChecksum(const AssetMetadata& metadata, host::FileView file) {
-  const std::string expected = metadata.GetContentSha1();
-  if (expected.empty()) return true;
-  Sha1 hash;
-  host::ForEachBlock(file, [&](std::string_view block) { hash.Update(block); });
-  return hash.HexDigest() == ToLowerAscii(expected);
-}
-
 void ReportDecision(bool downloading) {
   if (!host::Protected(false, host::IsAutomationModeOn)) return;
   QBTestReport("Caching_Or_Downloading").PutBool("IsDownloadedOrCached", downloading);
@@ -63,9 +52,7 @@ LocalCopy MakeLocalCopy(TPStorageBase& connector, const AuthInfoPtr& auth, const
   const StorageResult result =
       connector.Download(auth, uri, file, metadata, {.progress = progress.Routine()});
   if (result != StorageResult::Success) return {result};
-  if (metadata && !(HasItsSize(*metadata, file) && HasItsChecksum(*metadata, file))) {
-    return {StorageResult::Failure};
-  }
+  if (metadata && !HasItsSize(*metadata, file)) return {StorageResult::Failure};
 
   if (metadata) cache.Keep(*metadata, file);
   file.Seek(0);

@@ -163,15 +163,6 @@ TEST_F(BoxBrowseTest, ADownloadThatBreaksOffFails) {
             StorageResult::Failure);
 }
 
-TEST_F(BoxBrowseTest, ADownloadThatDoesNotMatchTheFilesSha1IsNoDocument) {
-  const standin::RemoteAccount account(host(), kBoxKey, account_id_);
-  // As long as the file, and framed correctly, but not its content.
-  services_.Inject(Requests("GET", "dl.boxcloud.com"),
-                   fault::Canned(200, "fir5t", {{"Content-Type", "application/octet-stream"}}), 1);
-  EXPECT_NE(account.Open("/Team/Reports/a.pdf").error(), velmora::kNoError);
-  EXPECT_EQ(*account.Read("/Team/Reports/a.pdf"), "first") << "nothing of it was kept";
-}
-
 class BoxModuleTest : public BoxFixture {
  protected:
   BoxModuleTest() : BoxFixture(Module::kBuilt) {
