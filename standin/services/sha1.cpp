@@ -14,12 +14,18 @@ constexpr std::size_t kBlockSize = 64;
 
 void Sha1::Update(std::string_view bytes) {
   length_ += bytes.size();
-  while (!bytes.empty()) {
+  if (!block_.empty()) {
     const std::size_t taken = std::min(bytes.size(), kBlockSize - block_.size());
     block_.append(bytes.substr(0, taken));
     bytes.remove_prefix(taken);
-    if (block_.size() == kBlockSize) Compress();
+    if (block_.size() < kBlockSize) return;
+    Compress(block_);
+    block_.clear();
   }
+  for (; bytes.size() >= kBlockSize; bytes.remove_prefix(kBlockSize)) {
+    Compress(bytes.substr(0, kBlockSize));
+  }
+  block_.assign(bytes);
 }
 
 std::string Sha1::Hex() {
@@ -27,22 +33,23 @@ std::string Sha1::Hex() {
   block_ += '\x80';
   if (block_.size() > kBlockSize - 8) {
     block_.resize(kBlockSize, '\0');
-    Compress();
+    Compress(block_);
+    block_.clear();
   }
   block_.resize(kBlockSize - 8, '\0');
   for (int shift = 56; shift >= 0; shift -= 8) block_ += static_cast<char>(bits >> shift);
-  Compress();
+  Compress(block_);
 
   std::string digest;
   for (const std::uint32_t word : state_) digest += standin::Hex(word, 8);
   return http::ToLower(digest);
 }
 
-void Sha1::Compress() {
+void Sha1::Compress(std::string_view block) {
   constexpr std::uint32_t kRounds[] = {0x5A827999, 0x6ED9EBA1, 0x8F1BBCDC, 0xCA62C1D6};
   std::array<std::uint32_t, 80> w = {};
   for (std::size_t i = 0; i < kBlockSize; ++i) {
-    w[i / 4] = w[i / 4] << 8 | static_cast<unsigned char>(block_[i]);
+    w[i / 4] = w[i / 4] << 8 | static_cast<unsigned char>(block[i]);
   }
   for (std::size_t i = 16; i < w.size(); ++i) {
     w[i] = std::rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
@@ -61,7 +68,6 @@ void Sha1::Compress() {
     a = next;
   }
   state_ = {state_[0] + a, state_[1] + b, state_[2] + c, state_[3] + d, state_[4] + e};
-  block_.clear();
 }
 
 }  // namespace standin

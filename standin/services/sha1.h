@@ -16,11 +16,11 @@ class Sha1 {
   std::string Hex();
 
  private:
-  void Compress();
+  void Compress(std::string_view block);
 
   std::array<std::uint32_t, 5> state_ = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476,
                                          0xC3D2E1F0};
-  std::string block_;
+  std::string block_;  // What is left over of a block.
   std::uint64_t length_ = 0;
 };
 
