@@ -1,6 +1,7 @@
 // SharePoint documents through the loaded module, as a user works with them: the host opens,
 // saves and closes them, picks the submenu's items, and answers the alerts and dialogs.
 
+#include "platform/platform.h"
 #include "standin/host/documents/remote_account.h"
 #include "standin/host/documents/views.h"
 #include "tests/connectors/sharepoint/graph_sandbox.h"
@@ -27,9 +28,11 @@ constexpr velmora::ItemId kPropertyList = MakeItemId("spmd");
 
 class DocumentFlowTest : public HostTest {
  protected:
-  DocumentFlowTest() {
-    host().web().UseSandbox(services_.Transport());
-    StartBuiltModule();
+  enum class Module { kBuilt, kLinked };
+
+  // The linked plug-in is for a test that sets the clock, which the built module does not share.
+  explicit DocumentFlowTest(Module module = Module::kBuilt) : module_(module) {
+    StartTheModule();
     const auto id = host().accounts().Add(
         "sharepoint",
         standin::Cabinet{{"sharepointSite", standin::Text{contracts_.info().web_url}}});
@@ -38,6 +41,15 @@ class DocumentFlowTest : public HostTest {
     contracts_.tree().Put("Lease.pdf", "first");
     // The two required columns have values, so that a save asks for nothing.
     contracts_.FieldsOf("Lease.pdf") = {{"Counterparty", R"("Acme")"}, {"Status", R"("Draft")"}};
+  }
+
+  // A new host on the same profile, with the module started again and the same account.
+  void Restart() {
+    const std::string id = account_->id();
+    account_.reset();
+    ReplaceHost();
+    StartTheModule();
+    account_.emplace(host(), "sharepoint", id);
   }
 
   standin::Alerts& alerts() { return host().alerts(); }
@@ -60,6 +72,23 @@ class DocumentFlowTest : public HostTest {
   GraphSandbox services_{scratch() / "services"};
   standin::microsoft::Drive& contracts_ = services_.microsoft().Library("Contracts");
   std::optional<standin::RemoteAccount> account_;
+
+ private:
+  void StartTheModule() {
+    host().web().UseSandbox(services_.Transport());
+    if (module_ == Module::kLinked) {
+      Start();
+    } else {
+      StartBuiltModule();
+    }
+  }
+
+  Module module_;
+};
+
+class DocumentFlowOnTheTestsClock : public DocumentFlowTest {
+ protected:
+  DocumentFlowOnTheTestsClock() : DocumentFlowTest(Module::kLinked) {}
 };
 
 TEST_F(DocumentFlowTest, OpeningOffersACheckOut) {
@@ -261,6 +290,35 @@ TEST_F(DocumentFlowTest, ClosingASavedCheckOutOffersACheckIn) {
   });
   EXPECT_EQ(again.document->Close(), velmora::kNoError);
   EXPECT_THAT(contracts_.Comments("Lease.pdf"), ElementsAre("Final"));
+  EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), "");
+}
+
+// A check-out that the user already held when the document opened may hold work saved earlier, so
+// its close offers a check-in and never the discard that would throw that work away.
+TEST_F(DocumentFlowTest, ASaveLeftCheckedOutIsOfferedForCheckInAfterARestart) {
+  Answer({kFirst});
+  standin::View& view = Show();
+  ASSERT_EQ(view.document->Replace("second"), velmora::kNoError);
+  ASSERT_EQ(view.document->Save(), velmora::kNoError);
+  Answer({kSecond});
+  EXPECT_EQ(view.document->Close(), velmora::kNoError);
+  ASSERT_EQ(contracts_.CheckedOutBy("Lease.pdf"), kWorkUser.id);
+
+  Restart();
+  Show();
+  EXPECT_THAT(alerts().shown, IsEmpty());
+  Answer({kFirst});
+  Then([](standin::Dialog& dialog) {
+    dialog.Type("edtc", "Saved yesterday");
+    dialog.Press(kItemOk);
+  });
+  EXPECT_EQ(standin::CloseActiveDocument(host()), velmora::kNoError);
+  ASSERT_EQ(alerts().shown.size(), 1u);
+  EXPECT_EQ(alerts().shown[0].message,
+            "Other users cannot see your changes until you check in the document. Do you want to "
+            "check in now?");
+  EXPECT_EQ(contracts_.tree().Read("Lease.pdf"), "second");
+  EXPECT_THAT(contracts_.Comments("Lease.pdf"), ElementsAre("Saved yesterday"));
   EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), "");
 }
 
@@ -495,8 +553,8 @@ TEST_F(DocumentFlowTest, CancellingTheRequiredPropertiesCancelsTheSave) {
   EXPECT_THAT(contracts_.FieldsOf("Lease.pdf"), IsEmpty());
 }
 
-TEST_F(DocumentFlowTest, ThePropertiesCommandWritesAtOnce) {
-  contracts_.CheckOut("Lease.pdf", kWorkUser);
+TEST_F(DocumentFlowOnTheTestsClock, ThePropertiesCommandWritesAtOnce) {
+  Answer({kFirst});
   Show();
   Then([&](standin::Dialog& list) {
     EXPECT_FALSE(list.Shows("mprp"));
@@ -509,7 +567,8 @@ TEST_F(DocumentFlowTest, ThePropertiesCommandWritesAtOnce) {
   EXPECT_EQ(contracts_.FieldsOf("Lease.pdf").at("Rate"), "0.25");
   EXPECT_TRUE(Logged("spMenu::doc_properties", "saved"));
 
-  // The properties alone make the close offer a check-in.
+  // The properties alone make the close of the check-out offer a check-in, however long after.
+  platform::SetClock(platform::Now() + 60);
   Answer({kSecond});
   EXPECT_EQ(standin::CloseActiveDocument(host()), velmora::kNoError);
   EXPECT_EQ(alerts().shown.back().message,
@@ -518,7 +577,7 @@ TEST_F(DocumentFlowTest, ThePropertiesCommandWritesAtOnce) {
 }
 
 TEST_F(DocumentFlowTest, PropertiesThatCannotBeWrittenAreNotCountedAsSaved) {
-  contracts_.CheckOut("Lease.pdf", kWorkUser);
+  Answer({kFirst});
   Show();
   Then([&](standin::Dialog& list) {
     EditProperty(
