@@ -433,6 +433,105 @@ void EditProperty(standin::Dialog& list, const std::string& name,
   list.DoubleClickRow(kPropertyList, RowOf(list, name));
 }
 
+// The service may move a file's content tag as it is checked out, checked in or given properties.
+// None of these changes the content, so when the module does one itself, its next save still
+// replaces the version that it read.
+TEST_F(DocumentFlowTest, TheModulesOwnCheckOutsAndPropertiesMakeNoConflictedCopy) {
+  contracts_.MoveContentTagWithMetadata();
+  const auto edit_rate = [&](standin::Dialog& list) {
+    EditProperty(
+        list, "Rate", [](auto& editor) { editor.Type("numb", "0.5"); }, host().dialogs());
+    list.Press(kItemOk);
+  };
+  const struct {
+    std::string content;
+    // Shows the document, and leaves it checked out or to be checked out by the save.
+    std::function<void()> before_the_save;
+  } kCases[] = {
+      {"checked out as it opened",
+       [&] {
+         Answer({kFirst});
+         Show();
+       }},
+      {"checked out by the save",
+       [&] {
+         Answer({kSecond, kOk});
+         Show();
+       }},
+      {"checked out from the submenu",
+       [&] {
+         Answer({kSecond});
+         Show();
+         host().workspace().Pick("Cirrolink:SPCheckOut");
+       }},
+      {"checked in and kept checked out",
+       [&] {
+         Answer({kFirst});
+         Show();
+         Then([](standin::Dialog& dialog) {
+           dialog.Check("chk1", true);
+           dialog.Press(kItemOk);
+         });
+         host().workspace().Pick("Cirrolink:SPCheckIn");
+       }},
+      {"given properties from the submenu",
+       [&] {
+         Answer({kFirst});
+         Show();
+         Then(edit_rate);
+         host().workspace().Pick("Cirrolink:SPPrepDocProps");
+       }},
+      {"given properties by an earlier save",
+       [&] {
+         contracts_.FieldsOf("Lease.pdf").erase("Status");
+         Answer({kFirst});
+         Show();
+         Then([&](standin::Dialog& list) {
+           EditProperty(
+               list, "Status", [](auto& editor) { editor.Choose("pop1", "Final"); },
+               host().dialogs());
+           list.Press(kItemOk);
+         });
+         ASSERT_EQ(standin::ActiveDocument(host()).Replace("earlier"), velmora::kNoError);
+         ASSERT_EQ(standin::ActiveDocument(host()).Save(), velmora::kNoError);
+       }},
+  };
+  for (const auto& [content, before_the_save] : kCases) {
+    SCOPED_TRACE(content);
+    before_the_save();
+    standin::Document& document = standin::ActiveDocument(host());
+    ASSERT_EQ(document.Replace(content), velmora::kNoError);
+    EXPECT_EQ(document.Save(), velmora::kNoError);
+    EXPECT_EQ(contracts_.tree().Read("Lease.pdf"), content);
+    EXPECT_THAT(contracts_.tree().List(), ElementsAre("Lease.pdf")) << "no conflicted copy";
+    EXPECT_THAT(host().dialogs().scripts, IsEmpty());
+
+    Answer({kFirst});
+    Then([](standin::Dialog& dialog) { dialog.Press(kItemOk); });
+    EXPECT_EQ(standin::CloseActiveDocument(host()), velmora::kNoError);
+    EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), "");
+  }
+}
+
+// A colleague's save that came before the user's check-out is theirs, and stays.
+TEST_F(DocumentFlowTest, AChangeBeforeTheCheckOutStillMakesAConflictedCopy) {
+  contracts_.MoveContentTagWithMetadata();
+  alerts().on_alert = [&](const standin::Alert& alert) -> std::uint32_t {
+    if (alert.message.starts_with("You are about to open")) {
+      contracts_.tree().Put("Lease.pdf", "theirs");
+    }
+    return kFirst;
+  };
+  standin::View& view = Show();
+  ASSERT_EQ(view.document->Replace("mine"), velmora::kNoError);
+  ASSERT_EQ(view.document->Save(), velmora::kNoError);
+  EXPECT_EQ(contracts_.tree().Read("Lease.pdf"), "theirs");
+  const std::vector<std::string> names = contracts_.tree().List();
+  ASSERT_EQ(names.size(), 2u);
+  const std::string copy = names[0] == "Lease.pdf" ? names[1] : names[0];
+  EXPECT_EQ(contracts_.tree().Read(copy), "mine");
+}
+
 TEST_F(DocumentFlowTest, ASaveInsistsOnTheRequiredPropertiesAndSendsEachAsEdited) {
   contracts_.FieldsOf("Lease.pdf").clear();
   contracts_.CheckOut("Lease.pdf", kWorkUser);

@@ -93,8 +93,12 @@ StorageResult SharePointStorageImpl::Download(const AuthInfoPtr& auth, const Ass
 
 StorageResult SharePointStorageImpl::Upload(const AuthInfoPtr& auth, const AssetURI& uri,
                                             host::FileView file, AssetMetadataPtr& metadata,
-                                            const UploadOptions& options) {
+                                            const UploadOptions& asked) {
   return host::Protected(Failure, [&] {
+    UploadOptions options = asked;
+    if (options.expected_version) {
+      options.expected_version = content_tags_.Follow(uri.GetId(), *options.expected_version);
+    }
     if (const StorageResult check = CheckVersion(*this, auth, uri, options); check != Success) {
       return check;
     }
