@@ -438,11 +438,6 @@ void EditProperty(standin::Dialog& list, const std::string& name,
 // replaces the version that it read.
 TEST_F(DocumentFlowTest, TheModulesOwnCheckOutsAndPropertiesMakeNoConflictedCopy) {
   contracts_.MoveContentTagWithMetadata();
-  const auto edit_rate = [&](standin::Dialog& list) {
-    EditProperty(
-        list, "Rate", [](auto& editor) { editor.Type("numb", "0.5"); }, host().dialogs());
-    list.Press(kItemOk);
-  };
   const struct {
     std::string content;
     // Shows the document, and leaves it checked out or to be checked out by the save.
@@ -478,7 +473,11 @@ TEST_F(DocumentFlowTest, TheModulesOwnCheckOutsAndPropertiesMakeNoConflictedCopy
        [&] {
          Answer({kFirst});
          Show();
-         Then(edit_rate);
+         Then([&](standin::Dialog& list) {
+           EditProperty(
+               list, "Rate", [](auto& editor) { editor.Type("numb", "0.5"); }, host().dialogs());
+           list.Press(kItemOk);
+         });
          host().workspace().Pick("Cirrolink:SPPrepDocProps");
        }},
       {"given properties by an earlier save",
