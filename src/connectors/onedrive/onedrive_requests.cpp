@@ -1,6 +1,5 @@
 #include "connectors/onedrive/onedrive_requests.h"
 
-#include <tuple>
 #include <utility>
 
 #include "connectors/common/microsoft.h"
@@ -101,13 +100,12 @@ UserInfoRequestODP::UserInfoRequestODP(AuthInfoPtr auth)
 WebResponsePtr<UserInfo> ParseOneDriveUserInfoResponse(const HttpReply& reply) {
   return ParseJsonResponse<UserInfo>(reply, [](const JSONValue& json) {
     UserInfo user = ReadUserInfo(json);
-    // Graph has the first of each pair, the legacy service the second.
-    for (const auto& [field, graph, legacy] :
-         {std::tuple(&UserInfo::name, "[displayName]", "[name]"),
-          std::tuple(&UserInfo::login, "[mail]", "[emails][account]")}) {
-      const std::string later = JsonText(json, legacy);
-      user.*field = later.empty() ? JsonText(json, graph) : later;
-    }
+    // Graph has the first of each, the legacy service the second.
+    const auto either = [](std::string graph, std::string legacy) {
+      return legacy.empty() ? graph : legacy;
+    };
+    user.name = either(JsonText(json, "[displayName]"), JsonText(json, "[name]"));
+    user.login = either(GraphUserAddress(json), JsonText(json, "[emails][account]"));
     return user;
   });
 }
