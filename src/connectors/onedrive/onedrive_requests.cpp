@@ -100,12 +100,11 @@ UserInfoRequestODP::UserInfoRequestODP(AuthInfoPtr auth)
 WebResponsePtr<UserInfo> ParseOneDriveUserInfoResponse(const HttpReply& reply) {
   return ParseJsonResponse<UserInfo>(reply, [](const JSONValue& json) {
     UserInfo user = ReadUserInfo(json);
-    // Graph has the first of each, the legacy service the second.
-    const auto either = [](std::string graph, std::string legacy) {
-      return legacy.empty() ? graph : legacy;
-    };
-    user.name = either(JsonText(json, "[displayName]"), JsonText(json, "[name]"));
-    user.login = either(GraphUserAddress(json), JsonText(json, "[emails][account]"));
+    // The legacy service's names, or else Graph's.
+    user.name = JsonText(json, "[name]");
+    if (user.name.empty()) user.name = JsonText(json, "[displayName]");
+    user.login = JsonText(json, "[emails][account]");
+    if (user.login.empty()) user.login = GraphUserAddress(json);
     return user;
   });
 }
