@@ -13,7 +13,7 @@ namespace cirrolink {
 struct SPUserInfo {
   std::string id;
   std::string displayName;
-  std::string mail;
+  std::string mail;  // Or the principal name, where the profile has no mail.
   std::string enterpriseName;
 };
 
