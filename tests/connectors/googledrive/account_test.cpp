@@ -125,7 +125,8 @@ TEST_F(GDriveAccountTest, RevokingEndsTheGrant) {
   EXPECT_TRUE(google_.oauth().has_grants());
   EXPECT_EQ(drive().RevokeAccess(auth()), StorageResult::Success);
   EXPECT_FALSE(google_.oauth().has_grants());
-  EXPECT_EQ(drive().RevokeAccess(auth()), StorageResult::BadRequest);
+  // Google refuses the revocation of a spent token: the grant is gone already.
+  EXPECT_EQ(drive().RevokeAccess(auth()), StorageResult::Unauthorized);
 }
 
 TEST_F(GDriveAccountTest, AStoredRootIdIsTakenWithoutAsking) {
