@@ -70,9 +70,12 @@ WebResponsePtr<GDrivePutFileInfo> ParseDrivePutFileResponse(const HttpReply& rep
 }
 
 WebResponsePtr<GDrivePutFileInfo_start> ParseDriveUploadStartResponse(const HttpReply& reply) {
-  reply.body.ReadAll();
-  auto response = MakeResponse<GDrivePutFileInfo_start>(reply);
-  if (reply.status == http::kOk) response->payload.upload_url = response->Header("Location");
+  // Drive sends no body, but a body that was cut short makes the whole reply doubtful.
+  auto response = ParseJsonResponse<GDrivePutFileInfo_start>(
+      reply, [](const JSONValue&) { return GDrivePutFileInfo_start(); });
+  if (response && reply.status == http::kOk) {
+    response->payload.upload_url = response->Header("Location");
+  }
   return response;
 }
 
