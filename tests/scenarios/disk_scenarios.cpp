@@ -40,6 +40,8 @@ class DiskConnector final : public ScenarioConnector {
         break;
       case Fault::kShortDownloads:
         return false;  // The disk's calls hand over the content without framing.
+      case Fault::kGrantRevoked:
+        return false;  // The disk's grants cannot be revoked.
     }
     return true;
   }

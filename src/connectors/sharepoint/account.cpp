@@ -3,9 +3,11 @@
 #include <utility>
 
 #include "connectors/common/microsoft.h"
+#include "connectors/common/user_info.h"
 #include "connectors/sharepoint/address_resolution.h"
 #include "connectors/sharepoint/address_rules.h"
 #include "connectors/sharepoint/metadata_request.h"
+#include "connectors/sharepoint/sharepoint_replies.h"
 #include "connectors/sharepoint/sharepoint_status.h"
 #include "connectors/sharepoint/sharepoint_storage.h"
 #include "core/accounts/account_manager.h"
@@ -21,14 +23,6 @@ namespace {
 
 using enum StorageResult;
 
-// Who has signed in. What Graph does not say stays empty.
-struct SPUserInfo {
-  std::string id;
-  std::string displayName;
-  std::string mail;
-  std::string enterpriseName;
-};
-
 class UserInfoRequestSP final : public AuthenticatedWebRequest {
  public:
   explicit UserInfoRequestSP(AuthInfoPtr auth) : AuthenticatedWebRequest(std::move(auth)) {
@@ -36,16 +30,20 @@ class UserInfoRequestSP final : public AuthenticatedWebRequest {
   }
 };
 
+}  // namespace
+
 WebResponsePtr<SPUserInfo> ParseSharePointUserInfoResponse(const HttpReply& reply) {
   return ParseJsonResponse<SPUserInfo>(reply, [](const JSONValue& json) {
     SPUserInfo user = {JsonText(json, "[id]"), JsonText(json, "[displayName]"),
-                       JsonText(json, "[mail]")};
+                       GraphUserAddress(json)};
     if (!JsonText(json, "[enterprise][type]").empty()) {
       user.enterpriseName = JsonText(json, "[enterprise][name]");
     }
     return user;
   });
 }
+
+namespace {
 
 WebResponsePtr<SPUserInfo> RunUserInfoRequestSP(const AuthInfoPtr& auth) {
   return SendRequest(std::make_shared<UserInfoRequestSP>(auth), ParseSharePointUserInfoResponse);
