@@ -118,17 +118,23 @@ TempFile& TempFile::operator=(TempFile&& other) noexcept {
 }
 
 TempFile TempFile::Create(velmora::HostFileSystem file_system) {
+  return Open(NewTempPath(file_system));
+}
+
+TempFile TempFile::CreateBeside(PathView sibling) { return Open(NewPathBeside(sibling)); }
+
+TempFile TempFile::Open(Path path) {
   TempFile file;
-  file.path_ = NewTempPath(file_system);
+  file.path_ = std::move(path);
   file.handle_ = OpenFile(file.path_, kReadWriteCreate).Release();
   if (!file || Attempt([&] { file.Clear(); })) return {};
   return file;
 }
 
-void TempFile::MoveTo(Path path) {
-  if (path && !Attempt([&] { CoreTool().PassPathName(Opened(*this), path.get()); })) {
-    path_ = std::move(path);
-  }
+bool TempFile::MoveTo(Path path) {
+  if (!path || Attempt([&] { CoreTool().PassPathName(Opened(*this), path.get()); })) return false;
+  path_ = std::move(path);
+  return true;
 }
 
 Path TempFile::Keep() {
