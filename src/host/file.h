@@ -47,6 +47,18 @@ class FileView : public View<velmora::HostFile> {
 void CloseFile(FileView file) noexcept;
 using File = Owner<FileView, CloseFile>;
 
+// Whether the host has said, since this was made, that the disk had no room for what the module
+// wrote through these functions: bytes or a size, a copy, or a new file. A connector's result says
+// only that it failed, however far down the write was; this says why.
+class DiskFullNotice {
+ public:
+  DiskFullNotice();
+  bool given() const;
+
+ private:
+  std::int64_t notes_at_start_;
+};
+
 // Null when the file cannot be opened.
 File OpenFile(PathView path, velmora::OpenMode mode);
 

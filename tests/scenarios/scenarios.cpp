@@ -406,4 +406,66 @@ TEST_P(ConnectorScenario, AFullDriveRefusesTheSave) {
   EXPECT_EQ(tree().Snapshot(), before);
 }
 
+// However far down the write that found the local disk full, the user is told so; a write that
+// failed for another reason, or for none that the host gave, claims nothing of the kind. A save
+// need not write at all, but when it fails, it fails as its open would have.
+TEST_P(ConnectorScenario, AFullDiskSaysSo) {
+  constexpr char kNoRoom[] = "there is no room left (0x400a0003)";
+  const struct {
+    const char* what;
+    const char* call;
+    standin::HostFault fault;  // At every call.
+    std::string open_says;     // Empty when the open succeeds.
+    std::string save_says;
+  } kWriteFailures[] = {
+      {"bytes",
+       "WriteFile",
+       {.code = velmora::kFileErrorDiskFull, .raise = true},
+       kNoRoom,
+       kNoRoom},
+      {"a size", "SetFileEnd64", {.code = velmora::kFileErrorDiskFull}, kNoRoom, kNoRoom},
+      {"a new file", "OpenFile", {.code = velmora::kFileErrorDiskFull}, kNoRoom, kNoRoom},
+      {"the cache's copy", "CopyFileToPath", {.code = velmora::kFileErrorDiskFull}, "", ""},
+      {"bytes, for another reason",
+       "WriteFile",
+       {.code = velmora::kFileErrorIo, .raise = true},
+       "the operation failed (0x400a0001)",
+       "the content could not be written (0x400a0008)"},
+      {"bytes, for no reason given",
+       "WriteFile",
+       {},
+       "the operation failed (0x400a0001)",
+       "the content could not be written (0x400a0008)"},
+  };
+  const RemoteAccount account = SignIn();
+  int documents = 0;
+  for (const auto& failure : kWriteFailures) {
+    SCOPED_TRACE(std::string("a write of ") + failure.what + " fails");
+    const std::string name = "Doc" + std::to_string(++documents) + ".pdf";
+    tree().Put(name, "%PDF-1.7 on the service");
+
+    host().faults().Fail(failure.call, failure.fault);
+    const auto opened = account.Read("/" + name);
+    host().faults().Clear();
+    if (failure.open_says.empty()) {
+      EXPECT_EQ(opened.error(), velmora::kNoError) << standin::Describe(opened.error());
+    } else {
+      EXPECT_EQ(standin::Describe(opened.error()), failure.open_says);
+    }
+
+    Document document = *account.Open("/" + name);
+    ASSERT_EQ(document.Replace("%PDF-1.7 changed"), velmora::kNoError);
+    host().faults().Fail(failure.call, failure.fault);
+    const velmora::ErrorCode saved = document.Save();
+    host().faults().Clear();
+    if (saved == velmora::kNoError) {
+      EXPECT_EQ(tree().Read(name), "%PDF-1.7 changed");
+    } else {
+      EXPECT_EQ(standin::Describe(saved), failure.save_says);
+      EXPECT_EQ(tree().Read(name), "%PDF-1.7 on the service");
+    }
+    EXPECT_EQ(document.Close(), velmora::kNoError);
+  }
+}
+
 }  // namespace cirrolink::scenarios
