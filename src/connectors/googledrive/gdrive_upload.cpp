@@ -112,7 +112,7 @@ struct GDrivePutFileInfo_start {
 };
 
 WebResponsePtr<GDrivePutFileInfo_start> ParseDriveUploadStartResponse(const HttpReply& reply) {
-  reply.body.ReadAll();
+  reply.body.ReadAll(kMaxJsonReplySize);
   auto response = MakeResponse<GDrivePutFileInfo_start>(reply);
   if (reply.status == http::kOk) response->payload.upload_url = response->Header("Location");
   return response;
