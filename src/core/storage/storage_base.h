@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/storage/asset_metadata.h"
 #include "core/storage/asset_uri.h"
@@ -88,6 +89,11 @@ class TPStorageBase {
   // Renews both in place. BadRequest when the cabinet holds no refresh token.
   virtual StorageResult RefreshAccessToken(std::string& access_token, host::CabinetView tokens) = 0;
   virtual StorageResult RevokeAccess(const AuthInfoPtr&) { return StorageResult::Success; }
+  // The only hosts that the account's token is sent to, in the form that IsAddressOn takes: by
+  // default the connector's. May raise.
+  virtual std::vector<std::string> GetServiceHosts(const AuthInfoPtr& /*auth*/) const {
+    return constants().GetServiceHosts();
+  }
   // Ends the user's session in the browser.
   virtual void SignOutWebSession() {}
 
