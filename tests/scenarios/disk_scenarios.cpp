@@ -38,6 +38,9 @@ class DiskConnector final : public ScenarioConnector {
       case Fault::kDriveFull:
         tree().SetQuota(tree().used());
         break;
+      case Fault::kEndlessListing:
+      case Fault::kForeignNextLink:
+        return false;  // The disk lists what it holds.
     }
     return true;
   }
