@@ -18,12 +18,11 @@ namespace cirrolink {
 // failure: the folder is not shown as if it were whole.
 class ListingGuard {
  public:
-  // A service may send a short page, even an empty one, that is not the last, but not a long run of
-  // them: this is far more than any real folder has shown.
+  // Drive and Box may send a short page, even an empty one, that is not the last; but a run of
+  // this many, with nothing new in any of them, is no folder's.
   static constexpr int kMostPagesWithoutNewItem = 100;
-  // At the smallest page that any of the services sends by default, 100 items, this is two million
-  // items: twenty times a folder of 100,000, which is already larger than the services' own sites
-  // show in one folder.
+  // At 100 items a page, the fewest that any of the services sends unless it is asked for fewer,
+  // this is two million items: twenty times a folder of 100,000.
   static constexpr int kMostPages = 20'000;
 
   // Takes the page that `link` led to (empty for the first), with the ids of its items and the
