@@ -42,6 +42,9 @@ class DiskConnector final : public ScenarioConnector {
         return false;  // The disk's calls hand over the content without framing.
       case Fault::kGrantRevoked:
         return false;  // The disk's grants cannot be revoked.
+      case Fault::kEndlessListing:
+      case Fault::kForeignNextLink:
+        return false;  // The disk lists what it holds.
     }
     return true;
   }
