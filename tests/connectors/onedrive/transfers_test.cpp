@@ -57,7 +57,7 @@ class TransferTest : public OneDriveTest {
   // Of the PUTs to an upload session's address.
   std::vector<std::string> ChunkRanges() {
     std::vector<std::string> ranges;
-    for (const auto& request : services_.Log(standin::Requests("PUT", "/upload?"))) {
+    for (const auto& request : services_.Log(standin::Requests("PUT", "/uploadSession?"))) {
       ranges.push_back(request.headers.at("Content-Range") + " " +
                        request.headers.at("Content-Length"));
     }
@@ -100,7 +100,7 @@ TEST_F(TransferTest, RefusesTenGibibytesWithoutAsking) {
 TEST_F(TransferTest, WritesOffsetsBeyondTwoGibibytesInFull) {
   const std::int64_t size = 3 * 1024 * kMiB;
   const int count = 52;
-  const auto chunks = standin::Requests("PUT", "/upload?");
+  const auto chunks = standin::Requests("PUT", "/uploadSession?");
   services_.Inject(chunks, standin::fault::Canned(202, R"({"nextExpectedRanges":[]})"), count - 1);
   // After the session's request and every other chunk.
   services_.InjectAt(count + 1, standin::fault::Canned(201, R"({"id":"A!1","name":"huge.bin"})"));
