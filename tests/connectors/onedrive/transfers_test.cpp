@@ -123,6 +123,25 @@ TEST_F(TransferTest, AnUnreadableSourceFailsTheSessionAndStoresNothing) {
   EXPECT_EQ(ChunkRanges().size(), 2u);
 }
 
+// A business drive refuses a second session for a name while the first is open, for hours.
+TEST_F(TransferTest, ASessionThatFailsIsEndedSoThatTheUploadCanBeTriedAgain) {
+  for (const Generation& generation : {kBusinessV2, kBusinessV1}) {
+    SCOPED_TRACE(generation.name);
+    Use(generation);
+    auth_ = Auth(AddAccount());
+    const host::FileView file = MakeFile(100 * kMiB, /*sparse=*/true);
+    const UploadOptions options = {.force = true, .create_new = true};
+    services_.Inject(standin::Requests("PUT", "/uploadSession?"), standin::fault::Status(500), 1);
+    EXPECT_EQ(Upload("big.bin", file, options), StorageResult::ServerError);
+    EXPECT_EQ(Tree().Find("big.bin"), nullptr);
+
+    services_.ClearFaults();
+    EXPECT_EQ(Upload("big.bin", file, options), StorageResult::Success);
+    EXPECT_EQ(Tree().At("big.bin").size(), 100 * kMiB);
+    Tree().Remove("big.bin");
+  }
+}
+
 TEST_F(TransferTest, ALastChunkThatIsOnlyAcceptedIsNoSave) {
   const host::FileView file = MakeFile(100 * kMiB, /*sparse=*/true);
   services_.InjectAt(3, standin::fault::Canned(202, R"({"nextExpectedRanges":["0-"]})"));
