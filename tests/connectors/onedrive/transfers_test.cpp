@@ -123,22 +123,23 @@ TEST_F(TransferTest, AnUnreadableSourceFailsTheSessionAndStoresNothing) {
   EXPECT_EQ(ChunkRanges().size(), 2u);
 }
 
-// A business drive refuses a second session for a name while the first is open, for hours.
-TEST_F(TransferTest, ASessionThatFailsIsEndedSoThatTheUploadCanBeTriedAgain) {
-  for (const Generation& generation : {kBusinessV2, kBusinessV1}) {
+TEST_F(TransferTest, ANewFileReplacesNoFileOfItsNameInOnePutOrInASession) {
+  for (const Generation& generation : kGenerations) {
     SCOPED_TRACE(generation.name);
     Use(generation);
     auth_ = Auth(AddAccount());
-    const host::FileView file = MakeFile(100 * kMiB, /*sparse=*/true);
     const UploadOptions options = {.force = true, .create_new = true};
-    services_.Inject(standin::Requests("PUT", "/uploadSession?"), standin::fault::Status(500), 1);
-    EXPECT_EQ(Upload("big.bin", file, options), StorageResult::ServerError);
-    EXPECT_EQ(Tree().Find("big.bin"), nullptr);
-
-    services_.ClearFaults();
-    EXPECT_EQ(Upload("big.bin", file, options), StorageResult::Success);
-    EXPECT_EQ(Tree().At("big.bin").size(), 100 * kMiB);
-    Tree().Remove("big.bin");
+    Tree().Put("small.bin", "theirs");
+    Tree().Put("big.bin", "theirs");
+    EXPECT_EQ(Upload("small.bin", MakeFile(10), options), StorageResult::PreconditionFailed);
+    EXPECT_EQ(Upload("big.bin", MakeFile(100 * kMiB, /*sparse=*/true), options),
+              StorageResult::PreconditionFailed);
+    EXPECT_EQ(Upload("new.bin", MakeFile(10), options), StorageResult::Success);
+    EXPECT_THAT(Tree().List(), testing::UnorderedElementsAre("big.bin", "new.bin", "small.bin"));
+    EXPECT_EQ(Tree().Read("small.bin"), "theirs");
+    EXPECT_TRUE(Tree().Read("big.bin") == "theirs") << "the session replaced the file";
+    EXPECT_EQ(Tree().Read("new.bin"), Pattern(0, 10));
+    for (const char* name : {"small.bin", "big.bin", "new.bin"}) Tree().Remove(name);
   }
 }
 
