@@ -100,7 +100,7 @@ class Host {
   Paths paths_{runtime_, core_, texts_, file_systems_, profile_};
   Files files_{runtime_, file_systems_, paths_};
   Streams streams_{runtime_, files_};
-  Settings settings_{runtime_, memory_, texts_, cabinets_};
+  Settings settings_{runtime_, memory_, texts_, cabinets_, profile_};
   Resources resources_{runtime_, texts_};
   Journal journal_{runtime_};
   Alerts alerts_{runtime_, texts_};

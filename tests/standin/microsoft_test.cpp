@@ -109,6 +109,18 @@ TEST_F(MicrosoftTest, TheLegacyClientReachesThePersonalDriveThroughTheLegacyApiA
   EXPECT_EQ(Get(kGraph + "/me/drive/items/root").status, 401);
 }
 
+TEST_F(MicrosoftTest, APersonalAccountHasNoMailButItsPrincipalName) {
+  for (const auto& [storage, user, mail] :
+       {std::tuple("onedrive", kPersonalUser, Json()),
+        std::tuple("sharepoint", kWorkUser, Json(kWorkUser.email))}) {
+    const Grant grant = {.user = user, .scope = "User.Read", .resource = kGraphResource};
+    token_ = services_.OAuth(storage).Issue(grant).access_token;
+    const Json me = Parsed(Get(kGraph + "/me"));
+    EXPECT_EQ(me["mail"], mail) << storage;
+    EXPECT_EQ(me["userPrincipalName"], user.email) << storage;
+  }
+}
+
 TEST_F(MicrosoftTest, PagesAndOrdersItsListings) {
   tree_.Put("c/é 😀.pdf", "");
   tree_.Put("B.pdf", "");

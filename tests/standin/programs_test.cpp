@@ -105,6 +105,18 @@ TEST_F(VelmoraHostTest, AMistakeFailsWithOneLineThatNamesIt) {
   }
 }
 
+// A new user's first two commands, with the endpoints that the host chooses itself.
+TEST_F(VelmoraHostTest, ABusinessAccountListsItsDriveWithTheHostsOwnEndpoints) {
+  services_.Tree("onedrivebusiness").Put("Plans/plan.pdf", "%PDF-1.7 plan\n");
+  const Finished added = VelmoraHost("add-account onedrivebusiness");
+  ASSERT_EQ(added.status, 0) << added.err;
+  const std::string id = added.out.substr(0, added.out.size() - 1);
+
+  const Finished listed = VelmoraHost("ls " + id + ":/Plans");
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(listed.out, "plan.pdf\n");
+}
+
 // The SharePoint submenu's items belong to SharePoint documents alone.
 TEST_F(VelmoraHostTest, ASharePointItemOnAnotherDocumentIsAnError) {
   const Finished added = VelmoraHost("add-account box");

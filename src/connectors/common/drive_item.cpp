@@ -33,12 +33,16 @@ DriveItem ReadFields(const JSONValue& json) {
       .siteCollectionHostname = text("[siteCollection][hostname]"),
   };
   GetJsonInteger(json, "[size]", item.size);
-  item.isFolder = GetJsonInteger(json, "[folder][childCount]", item.childCount) ||
-                  GetJsonType(json, "[@odata.count]") == JsonType::kInteger;
+  GetJsonInteger(json, "[folder][childCount]", item.childCount);
+  item.isFolder = HasFolderFacet(json) || GetJsonType(json, "[@odata.count]") == JsonType::kInteger;
   return item;
 }
 
 }  // namespace
+
+bool HasFolderFacet(const JSONValue& json) {
+  return GetJsonType(json, "[folder]") == JsonType::kObject;
+}
 
 DriveItem ReadDriveItem(const JSONValue& json) {
   DriveItem item = ReadFields(json);

@@ -56,6 +56,10 @@ struct DriveItem {
   std::string nextLink;
 };
 
+// The facet "folder" makes a folder whether or not it has a "childCount": delta, search and
+// shared-item replies leave it empty.
+bool HasFolderFacet(const JSONValue& json);
+
 // Reads an item with its expanded "children", or else a page with its "value".
 DriveItem ReadDriveItem(const JSONValue& json);
 

@@ -22,4 +22,9 @@ UserInfo ReadUserInfo(const JSONValue& json) {
   return user;
 }
 
+std::string GraphUserAddress(const JSONValue& me) {
+  std::string mail = JsonText(me, "[mail]");
+  return mail.empty() ? JsonText(me, "[userPrincipalName]") : mail;
+}
+
 }  // namespace cirrolink

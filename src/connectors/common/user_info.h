@@ -32,4 +32,8 @@ struct UserInfo {
 // Reads all but `name` and `login`, which each service has under keys of its own.
 UserInfo ReadUserInfo(const JSONValue& json);
 
+// The address in Graph's "/me": its "mail", which is null for a personal account and for a work
+// account without a mailbox, or else the name that the user signs in with.
+std::string GraphUserAddress(const JSONValue& me);
+
 }  // namespace cirrolink

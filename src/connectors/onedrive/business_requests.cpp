@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "connectors/common/microsoft.h"
+#include "connectors/common/user_info.h"
 #include "connectors/onedrive/onedrive_settings.h"
 #include "core/text/encoding.h"
 #include "host/protected.h"
@@ -54,7 +55,7 @@ UserInfoGraphRequestODB::UserInfoGraphRequestODB(AuthInfoPtr auth)
 WebResponsePtr<ODBusinessUserInfo> ParseODBUserInfoResponse(const HttpReply& reply) {
   return ParseJsonResponse<ODBusinessUserInfo>(reply, [](const JSONValue& json) {
     return ODBusinessUserInfo{JsonText(json, "[id]"), JsonText(json, "[displayName]"),
-                              JsonText(json, "[mail]")};
+                              GraphUserAddress(json)};
   });
 }
 

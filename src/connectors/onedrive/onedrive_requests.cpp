@@ -1,6 +1,5 @@
 #include "connectors/onedrive/onedrive_requests.h"
 
-#include <tuple>
 #include <utility>
 
 #include "connectors/common/microsoft.h"
@@ -101,13 +100,11 @@ UserInfoRequestODP::UserInfoRequestODP(AuthInfoPtr auth)
 WebResponsePtr<UserInfo> ParseOneDriveUserInfoResponse(const HttpReply& reply) {
   return ParseJsonResponse<UserInfo>(reply, [](const JSONValue& json) {
     UserInfo user = ReadUserInfo(json);
-    // Graph has the first of each pair, the legacy service the second.
-    for (const auto& [field, graph, legacy] :
-         {std::tuple(&UserInfo::name, "[displayName]", "[name]"),
-          std::tuple(&UserInfo::login, "[mail]", "[emails][account]")}) {
-      const std::string later = JsonText(json, legacy);
-      user.*field = later.empty() ? JsonText(json, graph) : later;
-    }
+    // The legacy service's names, or else Graph's.
+    user.name = JsonText(json, "[name]");
+    if (user.name.empty()) user.name = JsonText(json, "[displayName]");
+    user.login = JsonText(json, "[emails][account]");
+    if (user.login.empty()) user.login = GraphUserAddress(json);
     return user;
   });
 }

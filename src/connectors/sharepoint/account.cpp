@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "connectors/common/microsoft.h"
+#include "connectors/common/user_info.h"
 #include "connectors/sharepoint/address_resolution.h"
 #include "connectors/sharepoint/address_rules.h"
 #include "connectors/sharepoint/metadata_request.h"
@@ -39,7 +40,7 @@ class UserInfoRequestSP final : public AuthenticatedWebRequest {
 WebResponsePtr<SPUserInfo> ParseSharePointUserInfoResponse(const HttpReply& reply) {
   return ParseJsonResponse<SPUserInfo>(reply, [](const JSONValue& json) {
     SPUserInfo user = {JsonText(json, "[id]"), JsonText(json, "[displayName]"),
-                       JsonText(json, "[mail]")};
+                       GraphUserAddress(json)};
     if (!JsonText(json, "[enterprise][type]").empty()) {
       user.enterpriseName = JsonText(json, "[enterprise][name]");
     }

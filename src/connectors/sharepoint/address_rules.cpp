@@ -47,9 +47,17 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
   return ToLowerAscii(text).find(part) != std::string::npos;
 }
 
+// The pages that a browser shows for a site itself, in lower case.
+constexpr std::string_view kSiteHomePages[] = {"sitepages/collabhome.aspx", "sitepages/home.aspx"};
+
+bool IsSiteHomePage(std::string_view rest) {
+  return std::ranges::any_of(
+      kSiteHomePages, [&](std::string_view page) { return ContainsIgnoringCase(rest, page); });
+}
+
 std::string LibrarySegmentOf(std::string_view path, SiteUrlType type) {
   const std::string_view rest = AfterSitePath(path, type);
-  if (rest.empty() || ContainsIgnoringCase(rest, "sitepages/collabhome.aspx")) return {};
+  if (rest.empty() || IsSiteHomePage(rest)) return {};
   return std::string(rest.substr(0, rest.find('/')));
 }
 

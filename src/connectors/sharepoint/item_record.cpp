@@ -7,7 +7,7 @@ namespace {
 // may be libraries. Each reading takes the facet that it looks at last.
 bool IsFolder(const JSONValue& json, bool is_entry_of_collection) {
   const std::string id = JsonText(json, "[id]");
-  const bool has_folder = GetJsonType(json, "[folder][childCount]") == JsonType::kInteger;
+  const bool has_folder = HasFolderFacet(json);
   const bool has_file = !JsonText(json, "[file][mimeType]").empty();
   if (is_entry_of_collection) {
     const bool is_drive = id.starts_with("b!") || id.starts_with("s!");

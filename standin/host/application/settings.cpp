@@ -1,5 +1,10 @@
 #include "standin/host/application/settings.h"
 
+#include <fstream>
+#include <system_error>
+
+#include "standin/host/files/unique_id.h"
+
 namespace standin {
 namespace {
 
@@ -7,13 +12,19 @@ using velmora::Bool16;
 using View = velmora::VelmViewTable;
 using Interface = velmora::VelmViewUserInterfaceTable;
 
+// Whether the host is to sign business accounts in with v2, as the module last asked.
+constexpr char kBusinessV2Preference[] = "KXGeneral/UseOneDriveV2Endpoint";
+
 void CopyTerminated(const std::string& text, char* buffer, std::size_t size) {
   buffer[text.copy(buffer, size - 1)] = '\0';
 }
 
 }  // namespace
 
-Settings::Settings(Runtime& runtime, Memory& memory, Texts& texts, Cabinets& cabinets) {
+Settings::Settings(Runtime& runtime, Memory& memory, Texts& texts, Cabinets& cabinets,
+                   const std::filesystem::path& profile)
+    : written_file_(profile / "preferences.txt") {
+  RestoreWritten();
   BindPreferences(runtime, memory, cabinets);
 
   runtime.Bind<&Interface::GetApplicationName>(Answers{nullptr},
@@ -61,8 +72,42 @@ void Settings::BindPreferences(Runtime& runtime, Memory& memory, Cabinets& cabin
       });
   runtime.Bind<&Interface::WriteBoolPreference>(
       Raises{}, [this](const std::string& section, const char* key, Bool16 value) {
-        preferences.Put(section + "/" + key, value != 0);
+        KeepWritten(section + "/" + key, value != 0);
       });
+}
+
+void Settings::RestoreWritten() {
+  std::ifstream in(written_file_, std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const Value value = Value::Parse(line.substr(equals + 1));
+    written_.Put(line.substr(0, equals), value);
+    preferences.Put(line.substr(0, equals), value);
+  }
+  if (const auto v2 = preferences.Get<bool>(kBusinessV2Preference)) {
+    v2_for_onedrive_business = *v2;
+    resource_check_for_onedrive_business = *v2;
+  }
+}
+
+void Settings::KeepWritten(const std::string& name, bool value) {
+  preferences.Put(name, value);
+  // A name that a line cannot hold is kept for this run alone.
+  if (name.find_first_of("=\r\n") != std::string::npos) return;
+  written_.Put(name, value);
+
+  // Replaced as a whole, so that a run that ends halfway leaves the last whole file.
+  std::filesystem::path draft = written_file_;
+  draft += "." + NewUniqueName();
+  std::ofstream out(draft, std::ios::binary);
+  for (const auto& [written, kept] : written_.entries()) {
+    out << written << '=' << kept.ToString() << '\n';
+  }
+  out.close();
+  std::error_code error;
+  if (out) std::filesystem::rename(draft, written_file_, error);
+  if (!out || error) std::filesystem::remove(draft, error);
 }
 
 const Value* Settings::Preference(const std::string& section, const std::string& key) const {

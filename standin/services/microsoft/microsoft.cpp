@@ -17,12 +17,15 @@ http::Reply RefusalReply(const Refusal& refusal) {
 
 Json OrNull(const std::string& text) { return text.empty() ? Json() : Json(text); }
 
+// A personal account has no mailbox of Exchange: its "mail" is null, and its address is the name
+// it signs in with.
 http::Reply Profile(const ApiRequest& request) {
   request.RequireScope("User.Read");
   const User& user = request.user();
   return JsonReply(200, {{"id", user.id},
                          {"displayName", OrNull(user.name)},
-                         {"mail", OrNull(user.email)},
+                         {"userPrincipalName", user.email},
+                         {"mail", request.caller.is_personal ? Json() : OrNull(user.email)},
                          {"jobTitle", nullptr},
                          {"mobilePhone", nullptr}});
 }

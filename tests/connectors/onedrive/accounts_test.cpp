@@ -31,6 +31,38 @@ TEST_F(AccountTest, AProfileWithoutIdOrPersonalAddressAddsNoAccount) {
   EXPECT_THAT(host().accounts().All(), IsEmpty());
 }
 
+// Graph's "/me" as it comes: a personal account's "mail" is null, and a work account has one only
+// where it has a mailbox. The address is then its principal name.
+TEST_F(AccountTest, TakesTheAddressFromMailOrElseFromThePrincipalName) {
+  const std::tuple<Generation, const char*, const char*> kCases[] = {
+      {kPersonalGraph,
+       R"({"id":"4f2a9c01d7e35b68","displayName":"Alex Rivera","mail":null,)"
+       R"("userPrincipalName":"alex.rivera@outlook.com"})",
+       "alex.rivera@outlook.com"},
+      {kBusinessV2,
+       R"({"id":"6e7b768e-07e2-4810-8459-485f84f8f204","displayName":"Alex Rivera",)"
+       R"("mail":"alex@example.com","userPrincipalName":"arivera@example.onmicrosoft.com"})",
+       "alex@example.com"},
+      {kBusinessV2,
+       R"({"id":"6e7b768e-07e2-4810-8459-485f84f8f204","displayName":"Alex Rivera",)"
+       R"("mail":null,"userPrincipalName":"arivera@example.onmicrosoft.com"})",
+       "arivera@example.onmicrosoft.com"},
+      {kBusinessV1,
+       R"({"id":"6e7b768e-07e2-4810-8459-485f84f8f204","displayName":"Alex Rivera",)"
+       R"("mail":null,"userPrincipalName":"arivera@example.onmicrosoft.com"})",
+       "arivera@example.onmicrosoft.com"},
+  };
+  for (const auto& [generation, profile, address] : kCases) {
+    SCOPED_TRACE(profile);
+    Use(generation);
+    services_.ClearFaults();
+    services_.Inject(IsProfileRequest, standin::fault::Canned(200, profile));
+    const auto id = host().accounts().Add(generation.connector_key);
+    ASSERT_TRUE(id);
+    EXPECT_EQ(host().accounts().Find(*id)->info.GetStringOrText("tooltip"), address);
+  }
+}
+
 TEST_F(AccountTest, ABusinessProfileWithoutAddressOrNameStillMakesAnAccount) {
   Use(kBusinessV1);
   services_.Inject(IsProfileRequest,

@@ -67,10 +67,18 @@ TEST_F(BusinessTest, InTheV2GenerationGraphServesEverything) {
   // The drive's token is the one that Graph gave already.
   EXPECT_THAT(Analytics(), Not(Contains(Event("GetTokenAPI", "MyFiles:Success"))));
 
-  // A host that checks no resources wants a new sign-in for such an account.
+  // A host that checks no resources wants a new sign-in for such an account, in the v1
+  // generation, which it takes from its next start on.
   host().settings().resource_check_for_onedrive_business = false;
   EXPECT_FALSE(Business().NeedsResourceToken(Auth(id)));
   EXPECT_EQ(Account(id).Root().error(), velmora::kFileErrorAccessDenied);
+  ReplaceHost();
+  host().web().UseSandbox([this](const auto& request) { return services_.Handle(request); });
+  Start();
+  EXPECT_EQ(host().settings().preferences.Get<bool>("KXGeneral/UseOneDriveV2Endpoint"), false);
+  EXPECT_FALSE(host().settings().v2_for_onedrive_business);
+  Tree().Put("a.pdf", "a");
+  EXPECT_EQ(*Account(AddAccount()).Read("/a.pdf"), "a");
 }
 
 TEST_F(BusinessTest, SwitchesTheTokenBetweenResources) {

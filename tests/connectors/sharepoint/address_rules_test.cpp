@@ -26,6 +26,7 @@ TEST(SharePointAddressTest, SplitsAddressesAsBrowsersShowThem) {
       {kTeam + "?web=1&x=/a/b", kSite, "/sites/Team", "", ""},
       {kTeam + "/SitePages/CollabHome.aspx", kSite, "/sites/Team", "", ""},
       {kTeam + "/sitepages/collabhome.aspx?p=1", kSite, "/sites/Team", "", ""},
+      {kTeam + "/SitePages/Home.aspx?web=1", kSite, "/sites/Team", "", ""},
       {kTeam + kView, kSite, "/sites/Team", "/sites/Team/Shared Documents", ""},
       {kTeam + kView + "?viewid=%7B1%7D", kSite, "/sites/Team", "/sites/Team/Shared Documents", ""},
       {kTeam + "/Shared%20Documents/forms/allitems.aspx", kSite, "/sites/Team",

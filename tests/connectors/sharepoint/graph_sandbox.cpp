@@ -26,6 +26,11 @@ void GraphSandbox::Garble(bool break_off) {
                     break_off ? standin::fault::BreakOff() : standin::fault::Garble());
 }
 
+void GraphSandbox::Answer(const std::string& url, int status, std::string body) {
+  services_->Inject([url](const standin::http::Request& request) { return request.url == url; },
+                    standin::fault::Canned(status, std::move(body)));
+}
+
 void GraphSandbox::ClearFaults() { services_->ClearFaults(); }
 
 std::vector<std::string> GraphSandbox::Log() const {

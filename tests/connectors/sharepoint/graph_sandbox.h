@@ -28,6 +28,8 @@ class GraphSandbox {
   int refresh_count();
   // From now on every reply's JSON ends halfway or, with `break_off`, every body breaks off.
   void Garble(bool break_off);
+  // From now on each request for exactly that address gets this reply.
+  void Answer(const std::string& url, int status, std::string body);
   void ClearFaults();
 
   // "METHOD URL" of every request since the last ClearLog.

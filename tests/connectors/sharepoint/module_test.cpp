@@ -102,5 +102,21 @@ TEST_F(SharePointModuleTest, KeepsSharedReviewsInTheSite) {
   EXPECT_FALSE(Perform("checkSharedReviewLocation", remove));
 }
 
+// A site's home page, as a browser shows it, stands for the site.
+TEST_F(SharePointModuleTest, AddsTheSitesAccountFromItsHomePage) {
+  const std::string site = standin::microsoft::kTeamSiteUrl;
+  for (const char* page :
+       {"/SitePages/CollabHome.aspx", "/SitePages/Home.aspx", "/SitePages/Home.aspx?web=1"}) {
+    SCOPED_TRACE(page);
+    const auto id = host().accounts().Add("sharepoint", {{"sharepointSite", Text{site + page}},
+                                                         {"connectorDisplayName", Text{page}}});
+    ASSERT_TRUE(id);
+    const auto root = standin::RemoteAccount(host(), "sharepoint", *id).Root();
+    ASSERT_TRUE(root) << standin::Describe(root.error());
+    EXPECT_THAT(*root->ListNames(),
+                testing::UnorderedElementsAre("Shared Documents/", "Contracts/"));
+  }
+}
+
 }  // namespace
 }  // namespace cirrolink

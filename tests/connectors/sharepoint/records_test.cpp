@@ -51,6 +51,25 @@ TEST(SharePointRecordTest, TellsFoldersFromFilesAsEachReplyShowsThem) {
   EXPECT_TRUE(held.id.empty());
 }
 
+// Listings give a folder's facet its count; delta, search and shared-item replies leave it empty.
+TEST(SharePointRecordTest, AFolderFacetMakesAFolderWithOrWithoutItsCount) {
+  const std::pair<std::string, bool> kItems[] = {
+      {R"({"id":"01A","name":"Plans","folder":{}})", true},
+      {R"({"id":"01B","name":"Plans","folder":{"childCount":3}})", true},
+      {R"({"id":"01C","name":"plan.pdf","file":{"mimeType":"application/pdf"},"size":5})", false},
+  };
+  for (const auto& [json, is_folder] : kItems) {
+    SCOPED_TRACE(json);
+    EXPECT_EQ(ReadSharePointItem(ParseJsonDocument(json)).isFolder, is_folder);
+    for (const std::string& listing :
+         {R"({"id":"01P","folder":{},"children":[)" + json + "]}", R"({"value":[)" + json + "]}"}) {
+      const SharePointMetaData parent = ReadSharePointItem(ParseJsonDocument(listing));
+      ASSERT_EQ(parent.children.size(), 1);
+      EXPECT_EQ(parent.children[0].isFolder, is_folder) << listing;
+    }
+  }
+}
+
 TEST(SharePointRecordTest, ReadsColumnsWithoutTheSystemFields) {
   const SPPropertyMap columns = ParseColumnSchema(ParseJsonDocument(R"({"value": [
       {"name": "Title", "displayName": "Title", "required": true,

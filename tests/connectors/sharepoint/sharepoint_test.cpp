@@ -124,6 +124,27 @@ TEST_F(SharePointConnectorTest, AddsAccountsFromEveryAddressABrowserShows) {
   EXPECT_EQ(account().tooltip, kWorkUser.email);
 }
 
+// Graph's "/me" of a work account carries "mail" only where the account has a mailbox; the
+// address is then its principal name.
+TEST_F(SharePointConnectorTest, TakesTheAddressFromMailOrElseFromThePrincipalName) {
+  const std::pair<const char*, const char*> kProfiles[] = {
+      {R"({"id":"u1","displayName":"Alex Rivera","mail":"alex@example.com",)"
+       R"("userPrincipalName":"arivera@example.onmicrosoft.com"})",
+       "alex@example.com"},
+      {R"({"id":"u1","displayName":"Alex Rivera","mail":null,)"
+       R"("userPrincipalName":"arivera@example.onmicrosoft.com"})",
+       "arivera@example.onmicrosoft.com"},
+      {R"({"id":"u1","displayName":"Alex Rivera","mail":null})", "Alex Rivera"},
+  };
+  for (const auto& [profile, tooltip] : kProfiles) {
+    SCOPED_TRACE(profile);
+    services_.ClearFaults();
+    services_.Answer("https://graph.microsoft.com/v1.0/me", 200, profile);
+    UseAccount(kTeamSite);
+    EXPECT_EQ(account().tooltip, tooltip);
+  }
+}
+
 TEST_F(SharePointConnectorTest, AddsNoAccountForAnAddressThatLeadsNowhere) {
   for (const std::string& address : {
            kTeamSite + "/Nope/Forms/AllItems.aspx",
