@@ -43,6 +43,7 @@ void OfferCheckOut(const TPPathData& path, const AuthInfoPtr& auth,
     const StorageResult result = connector.CheckOut(auth, path.uri);
     if (result == StorageResult::Success) {
       metadata.CheckedOutByUserId() = SignedInUserId(auth);
+      MarkCheckedOutHere(path.uri.GetId());
       LogAnalyticsEvent(kAnalyticsScope, kNotCheckedOut, "checkeout_success");
       return;
     }
@@ -96,6 +97,7 @@ void PromptSharePointCheckOut(const TPPathData& path, const AuthInfoPtr& auth,
       OfferLocalCopy(*metadata);
       return;
     case CheckOutState::CheckedOutByCurrentUser:
+      ForgetCheckedOutHere(path.uri.GetId());
       LogAnalyticsEvent(kAnalyticsScope, "FileOpen::checkedoutByCurrentUser", "opened");
       InstallSharePointMenu();
       return;

@@ -1,6 +1,7 @@
 #include "sharepoint_ui/check_out_state.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/accounts/account_manager.h"
 #include "core/text/strings.h"
@@ -12,6 +13,11 @@ namespace {
 std::unordered_map<std::string, bool>& SPDocumentStates() {
   static std::unordered_map<std::string, bool> states;
   return states;
+}
+
+std::unordered_set<std::string>& CheckedOutHere() {
+  static std::unordered_set<std::string> items;
+  return items;
 }
 
 }  // namespace
@@ -53,6 +59,19 @@ bool ConsumeCheckOutDiscarded(const std::string& item_id) {
   return true;
 }
 
-void ForgetSPDocumentStates() { SPDocumentStates().clear(); }
+void MarkCheckedOutHere(const std::string& item_id) {
+  if (!item_id.empty()) CheckedOutHere().insert(item_id);
+}
+
+void ForgetCheckedOutHere(const std::string& item_id) { CheckedOutHere().erase(item_id); }
+
+bool IsCheckedOutHereUnwritten(const std::string& item_id) {
+  return CheckedOutHere().contains(item_id);
+}
+
+void ForgetSPDocumentStates() {
+  SPDocumentStates().clear();
+  CheckedOutHere().clear();
+}
 
 }  // namespace cirrolink

@@ -34,6 +34,16 @@ void MarkCheckOutDiscarded(const std::string& item_id);
 bool IsCheckOutDiscarded(const std::string& item_id);
 // Answers whether it was marked, and removes the mark.
 bool ConsumeCheckOutDiscarded(const std::string& item_id);
+
+// The items that were checked out here, by item id, and that nothing was written to since: only
+// their close may offer to discard the check-out. Any other check-out of the user's may hold saved
+// work, from this run or an earlier one, which a discard would throw away on the service.
+void MarkCheckedOutHere(const std::string& item_id);
+// Content or properties were written, or the check-out was found held when the item opened, or it
+// ended.
+void ForgetCheckedOutHere(const std::string& item_id);
+bool IsCheckedOutHereUnwritten(const std::string& item_id);
+
 void ForgetSPDocumentStates();
 
 }  // namespace cirrolink

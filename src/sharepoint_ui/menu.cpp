@@ -115,6 +115,7 @@ void SPCheckOutCommand() {
     return;
   }
   metadata->CheckedOutByUserId() = SignedInUserId(target->auth);
+  MarkCheckedOutHere(target->path->uri.GetId());
   LogAnalyticsEvent(kAnalyticsScope, "spMenu::checkout", "success");
 }
 
@@ -136,7 +137,12 @@ void SPCheckInCommand() {
 
   const StorageResult result =
       target->connector->CheckIn(target->auth, target->path->uri, comment, keep_checked_out);
-  if (result != StorageResult::Success || keep_checked_out) return;
+  if (result != StorageResult::Success) return;
+  if (keep_checked_out) {
+    MarkCheckedOutHere(target->path->uri.GetId());
+    return;
+  }
+  ForgetCheckedOutHere(target->path->uri.GetId());
   if (const SharePointMetadataPtr metadata = GetSharePointMetadataForPath(*target->path)) {
     metadata->CheckedOutByUserId().clear();
   }
@@ -158,6 +164,7 @@ void SPDiscardCommand() {
     return;
   }
 
+  ForgetCheckedOutHere(target->path->uri.GetId());
   MarkCheckOutDiscarded(target->path->uri.GetId());
   host::VelmView().SetViewDocFlag(target->document.view, velmora::kViewFlagDiscardChanges);
   const host::Path path = host::FileView(target->document.file).AcquirePath();

@@ -116,7 +116,7 @@ void SPDocPropertiesCommand() {
   if (connector->UploadCustomMetadata(auth, path->uri) != StorageResult::Success) {
     return fail("error:save");
   }
-  metadata->properties_saved = true;
+  ForgetCheckedOutHere(path->uri.GetId());
   LogAnalyticsEvent(kAnalyticsScope, kPropertiesEvent, "saved");
 }
 

@@ -1,7 +1,5 @@
 #include "sharepoint_ui/save_prompts.h"
 
-#include <set>
-
 #include "core/messages/alerts.h"
 #include "core/messages/messages.h"
 #include "core/storage/registry.h"
@@ -15,12 +13,6 @@ namespace {
 
 using velmora::AlertButtons;
 using velmora::AlertIcon;
-
-// The keys (URI texts) of the items that a save wrote while the user had them checked out.
-std::set<std::string>& SavedPaths() {
-  static std::set<std::string> paths;
-  return paths;
-}
 
 void OfferCheckIn(TPPathData& path, const AuthInfoPtr& auth, TPStorageBase& connector,
                   SharePointPersonalAssetMetadata& metadata) {
@@ -39,9 +31,12 @@ void OfferCheckIn(TPPathData& path, const AuthInfoPtr& auth, TPStorageBase& conn
   if (connector.CheckIn(auth, path.uri, comment, keep_checked_out) != StorageResult::Success) {
     return;
   }
-  SavedPaths().erase(path.uri.ToString());
-  metadata.properties_saved = false;
-  if (!keep_checked_out) metadata.CheckedOutByUserId().clear();
+  if (keep_checked_out) {
+    MarkCheckedOutHere(path.uri.GetId());
+  } else {
+    ForgetCheckedOutHere(path.uri.GetId());
+    metadata.CheckedOutByUserId().clear();
+  }
 }
 
 }  // namespace
@@ -67,14 +62,9 @@ StorageResult PromptCheckOutBeforeSave(const AuthInfoPtr& auth, const TPPathData
   if (connector->CheckOut(auth, path.uri) != StorageResult::Success) {
     host::RaiseHostError(velmora::kErrorCheckOutFailed);
   }
+  MarkCheckedOutHere(path.uri.GetId());
   return StorageResult::Success;
 }
-
-void RememberSavedWhileCheckedOut(const TPPathData& path) {
-  SavedPaths().insert(path.uri.ToString());
-}
-
-void ForgetSavedPaths() { SavedPaths().clear(); }
 
 void OfferCheckInOrDiscard(const TPStoragePathname& path) {
   host::Attempt([&] {
@@ -86,13 +76,15 @@ void OfferCheckInOrDiscard(const TPStoragePathname& path) {
     const AuthInfoPtr auth = path->auth();
     if (!metadata || !connector || !auth) return;
     if (GetCheckOutState(*metadata, auth) != CheckOutState::CheckedOutByCurrentUser) return;
-    if (IsCheckOutDiscarded(path->uri.GetId())) return;
+    const std::string& item_id = path->uri.GetId();
+    if (IsCheckOutDiscarded(item_id)) return;
 
-    if (SavedPaths().contains(path->uri.ToString()) || metadata->properties_saved) {
+    if (!IsCheckedOutHereUnwritten(item_id)) {
       OfferCheckIn(*path, auth, *connector, *metadata);
     } else if (ShowMessageAlert(AlertIcon::kQuestion, AlertButtons::kYesNo,
-                                MessageId::kDiscardCheckOutPrompt) == AlertAnswer::kYes) {
-      connector->DiscardCheckOut(auth, path->uri);
+                                MessageId::kDiscardCheckOutPrompt) == AlertAnswer::kYes &&
+               connector->DiscardCheckOut(auth, path->uri) == StorageResult::Success) {
+      ForgetCheckedOutHere(item_id);
     }
   });
 }

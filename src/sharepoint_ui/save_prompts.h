@@ -14,12 +14,8 @@ namespace cirrolink {
 StorageResult PromptCheckOutBeforeSave(const AuthInfoPtr& auth, const TPPathData& path,
                                        bool is_new);
 
-// After a save of a document that the user has checked out: its close offers a check-in.
-void RememberSavedWhileCheckedOut(const TPPathData& path);
-void ForgetSavedPaths();
-
-// The host is about to close the document: a check-out of the user's is checked in, or given up,
-// as the user chooses. Never raises.
+// The host is about to close the document: a check-out of the user's is offered for check-in, or,
+// when it was made here and nothing was written since, for discarding. Never raises.
 void OfferCheckInOrDiscard(const TPStoragePathname& path);
 
 }  // namespace cirrolink

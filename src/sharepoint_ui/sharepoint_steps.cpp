@@ -28,10 +28,7 @@ bool IsOutsideEveryLibrary(const TPPathData& path, const AuthInfoPtr& auth) {
 
 }  // namespace
 
-SharePointDocumentSteps::~SharePointDocumentSteps() {
-  ForgetSPDocumentStates();
-  ForgetSavedPaths();
-}
+SharePointDocumentSteps::~SharePointDocumentSteps() { ForgetSPDocumentStates(); }
 
 void SharePointDocumentSteps::OnAnyCreate() { InstallSharePointMenu(); }
 
@@ -48,9 +45,13 @@ StorageResult SharePointDocumentSteps::BeforeUpload(SaveInProgress& save) {
                      MessageId::kInvalidSaveLocation);
     host::RaiseHostError(velmora::kErrorInvalidSaveLocation);
   }
-  const StorageResult answer = PromptCheckOutBeforeSave(save.auth, *save.path, save.is_new);
-  if (answer != StorageResult::Success) return answer;
-  return PromptDocProperties(save.auth, *save.path, save.is_new, save.properties_changed);
+  StorageResult answer = PromptCheckOutBeforeSave(save.auth, *save.path, save.is_new);
+  if (answer == StorageResult::Success) {
+    answer = PromptDocProperties(save.auth, *save.path, save.is_new, save.properties_changed);
+  }
+  // An upload that fails may still have been stored, so its check-out may hold work from now on.
+  if (answer == StorageResult::Success) ForgetCheckedOutHere(save.path->uri.GetId());
+  return answer;
 }
 
 StorageResult SharePointDocumentSteps::AfterUpload(const SaveInProgress& save) {
@@ -60,16 +61,9 @@ StorageResult SharePointDocumentSteps::AfterUpload(const SaveInProgress& save) {
       result = connector->UploadCustomMetadata(save.auth, save.path->uri);
     }
   }
-  // Metadata that could not tell whose check-out it is comes stale, and is read again here. When
-  // that fails too, the save is remembered all the same: the close reads the check-out again
-  // before it offers a check-in, and must never offer to discard what was saved.
-  SharePointMetadataPtr metadata;
-  host::Attempt(
-      [&] { metadata = GetSharePointMetadataForPath(*save.path, MetadataFetch::kIfStale); });
-  if (!metadata ||
-      GetCheckOutState(*metadata, save.auth) == CheckOutState::CheckedOutByCurrentUser) {
-    RememberSavedWhileCheckedOut(*save.path);
-  }
+  // Metadata that could not tell whose check-out it is comes stale, and is read again here, so
+  // that the submenu knows the check-out. The close reads it again if this fails.
+  host::Attempt([&] { GetSharePointMetadataForPath(*save.path, MetadataFetch::kIfStale); });
   return result;
 }
 

@@ -1,3 +1,6 @@
+#include <string_view>
+
+#include "standin/services/microsoft/microsoft.h"
 #include "standin/services/microsoft/tenant.h"
 #include "tests/scenarios/services_connector.h"
 
@@ -15,6 +18,12 @@ class SharePointScenarios : public ServicesConnector {
   void Start(standin::Host& host) override {
     host.alerts().on_alert = [](const standin::Alert&) { return 1u; };
     host.dialogs().on_dialog = [](standin::Dialog& dialog) { dialog.Press(velmora::kItemOk); };
+    // Graph may give a file a new content tag as it is checked out, checked in or given
+    // properties. Where another user's save meets the user's own check-outs, the library does so.
+    const std::string_view scenario = testing::UnitTest::GetInstance()->current_test_info()->name();
+    if (scenario.starts_with("SomeoneElsesSaveInBetweenKeepsBothVersions")) {
+      services().Get<standin::microsoft::Microsoft>().Library().MoveContentTagWithMetadata();
+    }
     ServicesConnector::Start(host);
   }
 

@@ -1,6 +1,7 @@
 // SharePoint documents through the loaded module, as a user works with them: the host opens,
 // saves and closes them, picks the submenu's items, and answers the alerts and dialogs.
 
+#include "platform/platform.h"
 #include "standin/host/documents/remote_account.h"
 #include "standin/host/documents/views.h"
 #include "tests/connectors/sharepoint/graph_sandbox.h"
@@ -27,9 +28,11 @@ constexpr velmora::ItemId kPropertyList = MakeItemId("spmd");
 
 class DocumentFlowTest : public HostTest {
  protected:
-  DocumentFlowTest() {
-    host().web().UseSandbox(services_.Transport());
-    StartBuiltModule();
+  enum class Module { kBuilt, kLinked };
+
+  // The linked plug-in is for a test that sets the clock, which the built module does not share.
+  explicit DocumentFlowTest(Module module = Module::kBuilt) : module_(module) {
+    StartTheModule();
     const auto id = host().accounts().Add(
         "sharepoint",
         standin::Cabinet{{"sharepointSite", standin::Text{contracts_.info().web_url}}});
@@ -38,6 +41,15 @@ class DocumentFlowTest : public HostTest {
     contracts_.tree().Put("Lease.pdf", "first");
     // The two required columns have values, so that a save asks for nothing.
     contracts_.FieldsOf("Lease.pdf") = {{"Counterparty", R"("Acme")"}, {"Status", R"("Draft")"}};
+  }
+
+  // A new host on the same profile, with the module started again and the same account.
+  void Restart() {
+    const std::string id = account_->id();
+    account_.reset();
+    ReplaceHost();
+    StartTheModule();
+    account_.emplace(host(), "sharepoint", id);
   }
 
   standin::Alerts& alerts() { return host().alerts(); }
@@ -60,6 +72,23 @@ class DocumentFlowTest : public HostTest {
   GraphSandbox services_{scratch() / "services"};
   standin::microsoft::Drive& contracts_ = services_.microsoft().Library("Contracts");
   std::optional<standin::RemoteAccount> account_;
+
+ private:
+  void StartTheModule() {
+    host().web().UseSandbox(services_.Transport());
+    if (module_ == Module::kLinked) {
+      Start();
+    } else {
+      StartBuiltModule();
+    }
+  }
+
+  Module module_;
+};
+
+class DocumentFlowOnTheTestsClock : public DocumentFlowTest {
+ protected:
+  DocumentFlowOnTheTestsClock() : DocumentFlowTest(Module::kLinked) {}
 };
 
 TEST_F(DocumentFlowTest, OpeningOffersACheckOut) {
@@ -264,6 +293,35 @@ TEST_F(DocumentFlowTest, ClosingASavedCheckOutOffersACheckIn) {
   EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), "");
 }
 
+// A check-out that the user already held when the document opened may hold work saved earlier, so
+// its close offers a check-in and never the discard that would throw that work away.
+TEST_F(DocumentFlowTest, ASaveLeftCheckedOutIsOfferedForCheckInAfterARestart) {
+  Answer({kFirst});
+  standin::View& view = Show();
+  ASSERT_EQ(view.document->Replace("second"), velmora::kNoError);
+  ASSERT_EQ(view.document->Save(), velmora::kNoError);
+  Answer({kSecond});
+  EXPECT_EQ(view.document->Close(), velmora::kNoError);
+  ASSERT_EQ(contracts_.CheckedOutBy("Lease.pdf"), kWorkUser.id);
+
+  Restart();
+  Show();
+  EXPECT_THAT(alerts().shown, IsEmpty());
+  Answer({kFirst});
+  Then([](standin::Dialog& dialog) {
+    dialog.Type("edtc", "Saved yesterday");
+    dialog.Press(kItemOk);
+  });
+  EXPECT_EQ(standin::CloseActiveDocument(host()), velmora::kNoError);
+  ASSERT_EQ(alerts().shown.size(), 1u);
+  EXPECT_EQ(alerts().shown[0].message,
+            "Other users cannot see your changes until you check in the document. Do you want to "
+            "check in now?");
+  EXPECT_EQ(contracts_.tree().Read("Lease.pdf"), "second");
+  EXPECT_THAT(contracts_.Comments("Lease.pdf"), ElementsAre("Saved yesterday"));
+  EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), "");
+}
+
 // Saved content is offered for check-in at close even when its check-out could not be read as it
 // was uploaded; taken for no check-out, it would be left for a later open to discard.
 TEST_F(DocumentFlowTest, ASaveWhoseCheckOutCouldNotBeReadIsStillCheckedInAtClose) {
@@ -373,6 +431,104 @@ void EditProperty(standin::Dialog& list, const std::string& name,
     editor.Press(kItemOk);
   });
   list.DoubleClickRow(kPropertyList, RowOf(list, name));
+}
+
+// The service may move a file's content tag as it is checked out, checked in or given properties.
+// None of these changes the content, so when the module does one itself, its next save still
+// replaces the version that it read.
+TEST_F(DocumentFlowTest, TheModulesOwnCheckOutsAndPropertiesMakeNoConflictedCopy) {
+  contracts_.MoveContentTagWithMetadata();
+  const struct {
+    std::string content;
+    // Shows the document, and leaves it checked out or to be checked out by the save.
+    std::function<void()> before_the_save;
+  } kCases[] = {
+      {"checked out as it opened",
+       [&] {
+         Answer({kFirst});
+         Show();
+       }},
+      {"checked out by the save",
+       [&] {
+         Answer({kSecond, kOk});
+         Show();
+       }},
+      {"checked out from the submenu",
+       [&] {
+         Answer({kSecond});
+         Show();
+         host().workspace().Pick("Cirrolink:SPCheckOut");
+       }},
+      {"checked in and kept checked out",
+       [&] {
+         Answer({kFirst});
+         Show();
+         Then([](standin::Dialog& dialog) {
+           dialog.Check("chk1", true);
+           dialog.Press(kItemOk);
+         });
+         host().workspace().Pick("Cirrolink:SPCheckIn");
+       }},
+      {"given properties from the submenu",
+       [&] {
+         Answer({kFirst});
+         Show();
+         Then([&](standin::Dialog& list) {
+           EditProperty(
+               list, "Rate", [](auto& editor) { editor.Type("numb", "0.5"); }, host().dialogs());
+           list.Press(kItemOk);
+         });
+         host().workspace().Pick("Cirrolink:SPPrepDocProps");
+       }},
+      {"given properties by an earlier save",
+       [&] {
+         contracts_.FieldsOf("Lease.pdf").erase("Status");
+         Answer({kFirst});
+         Show();
+         Then([&](standin::Dialog& list) {
+           EditProperty(
+               list, "Status", [](auto& editor) { editor.Choose("pop1", "Final"); },
+               host().dialogs());
+           list.Press(kItemOk);
+         });
+         ASSERT_EQ(standin::ActiveDocument(host()).Replace("earlier"), velmora::kNoError);
+         ASSERT_EQ(standin::ActiveDocument(host()).Save(), velmora::kNoError);
+       }},
+  };
+  for (const auto& [content, before_the_save] : kCases) {
+    SCOPED_TRACE(content);
+    before_the_save();
+    standin::Document& document = standin::ActiveDocument(host());
+    ASSERT_EQ(document.Replace(content), velmora::kNoError);
+    EXPECT_EQ(document.Save(), velmora::kNoError);
+    EXPECT_EQ(contracts_.tree().Read("Lease.pdf"), content);
+    EXPECT_THAT(contracts_.tree().List(), ElementsAre("Lease.pdf")) << "no conflicted copy";
+    EXPECT_THAT(host().dialogs().scripts, IsEmpty());
+
+    Answer({kFirst});
+    Then([](standin::Dialog& dialog) { dialog.Press(kItemOk); });
+    EXPECT_EQ(standin::CloseActiveDocument(host()), velmora::kNoError);
+    EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), "");
+  }
+}
+
+// A colleague's save that came before the user's check-out is theirs, and stays.
+TEST_F(DocumentFlowTest, AChangeBeforeTheCheckOutStillMakesAConflictedCopy) {
+  contracts_.MoveContentTagWithMetadata();
+  alerts().on_alert = [&](const standin::Alert& alert) -> std::uint32_t {
+    if (alert.message.starts_with("You are about to open")) {
+      contracts_.tree().Put("Lease.pdf", "theirs");
+    }
+    return kFirst;
+  };
+  standin::View& view = Show();
+  ASSERT_EQ(view.document->Replace("mine"), velmora::kNoError);
+  ASSERT_EQ(view.document->Save(), velmora::kNoError);
+  EXPECT_EQ(contracts_.tree().Read("Lease.pdf"), "theirs");
+  const std::vector<std::string> names = contracts_.tree().List();
+  ASSERT_EQ(names.size(), 2u);
+  const std::string copy = names[0] == "Lease.pdf" ? names[1] : names[0];
+  EXPECT_EQ(contracts_.tree().Read(copy), "mine");
 }
 
 TEST_F(DocumentFlowTest, ASaveInsistsOnTheRequiredPropertiesAndSendsEachAsEdited) {
@@ -495,8 +651,8 @@ TEST_F(DocumentFlowTest, CancellingTheRequiredPropertiesCancelsTheSave) {
   EXPECT_THAT(contracts_.FieldsOf("Lease.pdf"), IsEmpty());
 }
 
-TEST_F(DocumentFlowTest, ThePropertiesCommandWritesAtOnce) {
-  contracts_.CheckOut("Lease.pdf", kWorkUser);
+TEST_F(DocumentFlowOnTheTestsClock, ThePropertiesCommandWritesAtOnce) {
+  Answer({kFirst});
   Show();
   Then([&](standin::Dialog& list) {
     EXPECT_FALSE(list.Shows("mprp"));
@@ -509,7 +665,8 @@ TEST_F(DocumentFlowTest, ThePropertiesCommandWritesAtOnce) {
   EXPECT_EQ(contracts_.FieldsOf("Lease.pdf").at("Rate"), "0.25");
   EXPECT_TRUE(Logged("spMenu::doc_properties", "saved"));
 
-  // The properties alone make the close offer a check-in.
+  // The properties alone make the close of the check-out offer a check-in, however long after.
+  platform::SetClock(platform::Now() + 60);
   Answer({kSecond});
   EXPECT_EQ(standin::CloseActiveDocument(host()), velmora::kNoError);
   EXPECT_EQ(alerts().shown.back().message,
@@ -518,7 +675,7 @@ TEST_F(DocumentFlowTest, ThePropertiesCommandWritesAtOnce) {
 }
 
 TEST_F(DocumentFlowTest, PropertiesThatCannotBeWrittenAreNotCountedAsSaved) {
-  contracts_.CheckOut("Lease.pdf", kWorkUser);
+  Answer({kFirst});
   Show();
   Then([&](standin::Dialog& list) {
     EditProperty(

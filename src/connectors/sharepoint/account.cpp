@@ -7,6 +7,7 @@
 #include "connectors/sharepoint/address_resolution.h"
 #include "connectors/sharepoint/address_rules.h"
 #include "connectors/sharepoint/metadata_request.h"
+#include "connectors/sharepoint/sharepoint_replies.h"
 #include "connectors/sharepoint/sharepoint_status.h"
 #include "connectors/sharepoint/sharepoint_storage.h"
 #include "core/accounts/account_manager.h"
@@ -22,20 +23,14 @@ namespace {
 
 using enum StorageResult;
 
-// Who has signed in. What Graph does not say stays empty.
-struct SPUserInfo {
-  std::string id;
-  std::string displayName;
-  std::string mail;
-  std::string enterpriseName;
-};
-
 class UserInfoRequestSP final : public AuthenticatedWebRequest {
  public:
   explicit UserInfoRequestSP(AuthInfoPtr auth) : AuthenticatedWebRequest(std::move(auth)) {
     url_ = GraphBaseUrl() + "me";
   }
 };
+
+}  // namespace
 
 WebResponsePtr<SPUserInfo> ParseSharePointUserInfoResponse(const HttpReply& reply) {
   return ParseJsonResponse<SPUserInfo>(reply, [](const JSONValue& json) {
@@ -47,6 +42,8 @@ WebResponsePtr<SPUserInfo> ParseSharePointUserInfoResponse(const HttpReply& repl
     return user;
   });
 }
+
+namespace {
 
 WebResponsePtr<SPUserInfo> RunUserInfoRequestSP(const AuthInfoPtr& auth) {
   return SendRequest(std::make_shared<UserInfoRequestSP>(auth), ParseSharePointUserInfoResponse);

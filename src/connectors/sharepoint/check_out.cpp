@@ -49,12 +49,12 @@ std::string DriveOf(const AuthInfoPtr& auth, const AssetURI& uri) {
 }
 
 // Only the status of the reply counts: 204 is success.
-std::optional<http::Status> Send(const AuthInfoPtr& auth, const AssetURI& uri,
-                                 std::string_view action, std::optional<std::string> body = {}) {
-  const auto reply =
-      SendRequest(std::make_shared<ItemActionRequest>(auth, DriveOf(auth, uri), uri.GetId(), action,
-                                                      std::move(body)),
-                  MakeResponse<EmptyResponse>);
+std::optional<http::Status> Send(const AuthInfoPtr& auth, const std::string& drive_id,
+                                 const AssetURI& uri, std::string_view action,
+                                 std::optional<std::string> body = {}) {
+  const auto reply = SendRequest(
+      std::make_shared<ItemActionRequest>(auth, drive_id, uri.GetId(), action, std::move(body)),
+      MakeResponse<EmptyResponse>);
   if (!reply) return std::nullopt;
   return reply->status;
 }
@@ -70,16 +70,17 @@ StorageResult SharePointStorageImpl::CheckOut(const AuthInfoPtr& auth, const Ass
   StorageResult result = Failure;
   host::Attempt([&] {
     if (uri.GetId().empty()) return;
-    const auto status = Send(auth, uri, "checkout");
-    if (!status) return;
-    if (*status == http::kNoContent) {
-      result = Success;
-      return;
-    }
-    ShowMessageAlert(velmora::AlertIcon::kNote, velmora::AlertButtons::kOk,
-                     MessageId::kCheckOutFailed);
-    LogFailure("checkout", result);
-    result = MapSharePointStatus(*status);
+    const std::string drive_id = DriveOf(auth, uri);
+    result = content_tags_.Around(auth, drive_id, uri.GetId(), [&] {
+      const auto status = Send(auth, drive_id, uri, "checkout");
+      if (!status) return Failure;
+      if (*status == http::kNoContent) return Success;
+      ShowMessageAlert(velmora::AlertIcon::kNote, velmora::AlertButtons::kOk,
+                       MessageId::kCheckOutFailed);
+      const StorageResult failed = MapSharePointStatus(*status);
+      LogFailure("checkout", failed);
+      return failed;
+    });
   });
   return result;
 }
@@ -89,14 +90,16 @@ StorageResult SharePointStorageImpl::CheckIn(const AuthInfoPtr& auth, const Asse
   StorageResult result = Failure;
   host::Attempt([&] {
     if (uri.GetId().empty()) return;
-    const auto status = Send(auth, uri, "checkin", "{\"comment\":" + JsonString(comment) + "}");
-    if (!status) return;
-    if (*status == http::kNoContent) {
-      result = Success;
-    } else {
-      result = MapSharePointStatus(*status);
-      LogFailure("checkin", result);
-    }
+    const std::string drive_id = DriveOf(auth, uri);
+    result = content_tags_.Around(auth, drive_id, uri.GetId(), [&] {
+      const auto status =
+          Send(auth, drive_id, uri, "checkin", "{\"comment\":" + JsonString(comment) + "}");
+      if (!status) return Failure;
+      if (*status == http::kNoContent) return Success;
+      const StorageResult failed = MapSharePointStatus(*status);
+      LogFailure("checkin", failed);
+      return failed;
+    });
   });
   if (keep_checked_out && result == Success) return CheckOut(auth, uri);
   return result;
@@ -106,7 +109,7 @@ StorageResult SharePointStorageImpl::DiscardCheckOut(const AuthInfoPtr& auth, co
   StorageResult result = Failure;
   host::Attempt([&] {
     if (uri.GetId().empty()) return;
-    const auto status = Send(auth, uri, "discardCheckout");
+    const auto status = Send(auth, DriveOf(auth, uri), uri, "discardCheckout");
     if (!status) return;
     if (*status == http::kNoContent) {
       result = Success;

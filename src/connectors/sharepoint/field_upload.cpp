@@ -116,11 +116,13 @@ StorageResult SharePointStorageImpl::UploadCustomMetadata(const AuthInfoPtr& aut
 
     std::string drive_id = LibraryOfItem::Find(auth, uri).drive_id;
     if (drive_id.empty()) drive_id = held->ParentDriveId();
-    const auto reply = SendRequest(std::make_shared<SharePointUploadCustomMetaDataRequest>(
-                                       auth, drive_id, uri.GetId(), std::move(body)),
-                                   MakeResponse<EmptyResponse>);
-    if (!reply) return Failure;
-    return reply->status == http::kNoContent ? Success : MapSharePointStatus(reply->status);
+    return content_tags_.Around(auth, drive_id, uri.GetId(), [&] {
+      const auto reply = SendRequest(std::make_shared<SharePointUploadCustomMetaDataRequest>(
+                                         auth, drive_id, uri.GetId(), std::move(body)),
+                                     MakeResponse<EmptyResponse>);
+      if (!reply) return Failure;
+      return reply->status == http::kNoContent ? Success : MapSharePointStatus(reply->status);
+    });
   });
 }
 

@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <limits>
-#include <type_traits>
 #include <utility>
 
 #include "connectors/common/microsoft.h"
@@ -34,12 +33,10 @@ constexpr std::string_view kFacets[] = {"text",   "number",  "dateTime",
 constexpr double kNoMinimum = 3860516611.238682;
 constexpr double kNoMaximum = -3860516611.238682;
 
-// A GET of a list's resource, whose reply `Read` reads.
-template <auto Read>
-auto Get(const AuthInfoPtr& auth, std::string url) {
-  using T = std::invoke_result_t<decltype(Read), const JSONValue&>;
-  return SendRequest<T>(std::make_shared<SharePointMetaDataRequest>(auth, std::move(url)),
-                        [](const HttpReply& reply) { return ParseJsonResponse<T>(reply, Read); });
+// A GET of a list's resource, whose reply `parse` reads.
+template <class T>
+WebResponsePtr<T> Get(const AuthInfoPtr& auth, std::string url, ParseRoutine<T> parse) {
+  return SendRequest<T>(std::make_shared<SharePointMetaDataRequest>(auth, std::move(url)), parse);
 }
 
 std::string Text(const JSONValue& json, std::string_view path) { return JsonText(json, path); }
@@ -230,6 +227,18 @@ SPFieldValueMap ParseListItemFields(const JSONValue& json) {
   return values;
 }
 
+WebResponsePtr<ListIdentity> ParseListIdResponse(const HttpReply& reply) {
+  return ParseJsonResponse<ListIdentity>(reply, ReadListId);
+}
+
+WebResponsePtr<SPPropertyMap> ParseColumnSchemaResponse(const HttpReply& reply) {
+  return ParseJsonResponse<SPPropertyMap>(reply, ParseColumnSchema);
+}
+
+WebResponsePtr<SPFieldValueMap> ParseListItemFieldsResponse(const HttpReply& reply) {
+  return ParseJsonResponse<SPFieldValueMap>(reply, ParseListItemFields);
+}
+
 StorageResult SharePointStorageImpl::GetListId(const AuthInfoPtr& auth, const AssetURI& uri,
                                                ListIdentity& list) {
   return host::Protected(Failure, [&] {
@@ -248,7 +257,7 @@ StorageResult SharePointStorageImpl::GetListId(const AuthInfoPtr& auth, const As
     if (drive_id.empty()) return Failure;
 
     const auto reply =
-        Get<ReadListId>(auth, GetApiBaseUri() + "drives/" + EncodeId(drive_id) + "/list");
+        Get(auth, GetApiBaseUri() + "drives/" + EncodeId(drive_id) + "/list", ParseListIdResponse);
     if (!reply) return Failure;
     if (reply->status != http::kOk) return MapSharePointStatus(reply->status);
     list = reply->payload;
@@ -263,9 +272,10 @@ StorageResult SharePointStorageImpl::GetColumnSchema(const AuthInfoPtr& auth,
     if (!held) return Failure;
     if (list.list_id.empty() || list.site_id.empty()) return BadRequest;
 
-    const auto reply =
-        Get<ParseColumnSchema>(auth, GetApiBaseUri() + "sites/" + EncodeId(list.site_id) +
-                                         "/lists/" + EncodeId(list.list_id) + "/columns");
+    const auto reply = Get(auth,
+                           GetApiBaseUri() + "sites/" + EncodeId(list.site_id) + "/lists/" +
+                               EncodeId(list.list_id) + "/columns",
+                           ParseColumnSchemaResponse);
     if (!reply) return Failure;
     if (reply->status != http::kOk) return MapSharePointStatus(reply->status);
     held->properties() = std::move(reply->payload);
@@ -279,9 +289,10 @@ StorageResult SharePointStorageImpl::GetCustomMetadata(const AuthInfoPtr& auth,
     const SharePointMetadataPtr held = HeldSharePointMetadata(auth);
     if (uri.GetId().empty() || !held) return Failure;
 
-    const auto reply = Get<ParseListItemFields>(
-        auth, GetApiBaseUri() + "drives/" + EncodeId(DriveForList(auth, uri)) + "/items/" +
-                  EncodeId(uri.GetId()) + "/listItem?expand=fields");
+    const auto reply = Get(auth,
+                           GetApiBaseUri() + "drives/" + EncodeId(DriveForList(auth, uri)) +
+                               "/items/" + EncodeId(uri.GetId()) + "/listItem?expand=fields",
+                           ParseListItemFieldsResponse);
     if (!reply) return Failure;
     if (reply->status != http::kOk) return MapSharePointStatus(reply->status);
     held->field_values() = std::move(reply->payload);

@@ -8,6 +8,8 @@
 
 #include "connectors/sharepoint/column_record.h"
 #include "core/json/json_value.h"
+#include "core/storage/storage_base.h"
+#include "web/web_response.h"
 
 namespace cirrolink {
 
@@ -19,5 +21,11 @@ SPPropertyMap ParseColumnSchema(const JSONValue& json);
 
 // Of a reply of "…/listItem?expand=fields": every value but those of the system fields, as text.
 SPFieldValueMap ParseListItemFields(const JSONValue& json);
+
+// The replies of "drives/{id}/list", "…/columns" and "…/listItem?expand=fields", whatever their
+// status; null for one that is no JSON.
+WebResponsePtr<ListIdentity> ParseListIdResponse(const HttpReply& reply);
+WebResponsePtr<SPPropertyMap> ParseColumnSchemaResponse(const HttpReply& reply);
+WebResponsePtr<SPFieldValueMap> ParseListItemFieldsResponse(const HttpReply& reply);
 
 }  // namespace cirrolink

@@ -21,7 +21,6 @@ AssetMetadataPtr SharePointPersonalAssetMetadata::Clone() const {
   copy->properties_.clear();
   copy->field_values_.clear();
   copy->opened_local_copy = false;
-  copy->properties_saved = false;
   return copy;
 }
 

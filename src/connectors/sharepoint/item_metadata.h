@@ -40,8 +40,6 @@ class SharePointPersonalAssetMetadata final : public DriveItemMetadata {
 
   // The user chose to open a local copy of a document that someone else has checked out.
   bool opened_local_copy = false;
-  // The properties were written since the document was opened.
-  bool properties_saved = false;
 
  private:
   std::shared_ptr<DriveItemMetadata> MakeChild(DriveItem child) const override;

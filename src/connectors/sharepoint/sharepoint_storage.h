@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "connectors/sharepoint/content_tag_moves.h"
 #include "core/storage/storage_base.h"
 
 namespace cirrolink {
@@ -68,6 +69,10 @@ class SharePointStorageImpl final : public TPStorageBase {
   StorageResult DeleteItem(const AuthInfoPtr& auth, const AssetURI& uri) override;
   StorageResult MoveItem(const AuthInfoPtr& auth, const AssetURI& uri,
                          const AssetURI& target) override;
+
+ private:
+  // Of check-outs, check-ins and field updates; an upload follows them.
+  ContentTagMoves content_tags_;
 };
 
 }  // namespace cirrolink

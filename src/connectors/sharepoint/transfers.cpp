@@ -9,6 +9,7 @@
 #include "connectors/sharepoint/item_metadata.h"
 #include "connectors/sharepoint/library_of_item.h"
 #include "connectors/sharepoint/metadata_request.h"
+#include "connectors/sharepoint/sharepoint_replies.h"
 #include "connectors/sharepoint/sharepoint_status.h"
 #include "connectors/sharepoint/sharepoint_storage.h"
 #include "core/text/encoding.h"
@@ -41,12 +42,6 @@ std::string UploadUrl(const LibraryOfItem& library, const AssetURI& uri, bool by
   return url + EncodeName(uri.GetName()) + ":/" + std::string(action);
 }
 
-struct SharePointFileMimeData {
-  std::string mimeType;
-  std::string id;
-  std::string driveId;
-};
-
 class SharePointFileGetMimeRequest final : public AuthenticatedWebRequest {
  public:
   SharePointFileGetMimeRequest(AuthInfoPtr auth, std::string_view document_url)
@@ -58,14 +53,14 @@ class SharePointFileGetMimeRequest final : public AuthenticatedWebRequest {
   }
 };
 
+}  // namespace
+
 WebResponsePtr<SharePointFileMimeData> ParseSharePointMimeResponse(const HttpReply& reply) {
   return ParseJsonResponse<SharePointFileMimeData>(reply, [](const JSONValue& json) {
     return SharePointFileMimeData{JsonText(json, "[file][mimeType]"), JsonText(json, "[id]"),
                                   JsonText(json, "[parentReference][driveId]")};
   });
 }
-
-}  // namespace
 
 StorageResult SharePointStorageImpl::Download(const AuthInfoPtr& auth, const AssetURI& uri,
                                               host::TempFile& file,
@@ -93,8 +88,12 @@ StorageResult SharePointStorageImpl::Download(const AuthInfoPtr& auth, const Ass
 
 StorageResult SharePointStorageImpl::Upload(const AuthInfoPtr& auth, const AssetURI& uri,
                                             host::FileView file, AssetMetadataPtr& metadata,
-                                            const UploadOptions& options) {
+                                            const UploadOptions& asked) {
   return host::Protected(Failure, [&] {
+    UploadOptions options = asked;
+    if (options.expected_version) {
+      options.expected_version = content_tags_.Follow(uri.GetId(), *options.expected_version);
+    }
     if (const StorageResult check = CheckVersion(*this, auth, uri, options); check != Success) {
       return check;
     }
