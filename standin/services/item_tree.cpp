@@ -37,6 +37,14 @@ Item& ItemTree::PutCopy(std::string_view path, const std::filesystem::path& sour
   return Store(path, content);
 }
 
+Item& ItemTree::PutKeepingTime(std::string_view path, std::string_view bytes) {
+  Item& file = At(path);
+  const Time modified = file.modified;
+  Replace(file, contents_.Create(bytes));
+  file.modified = modified;
+  return file;
+}
+
 Item& ItemTree::MakeFolder(std::string_view path) {
   Item* folder = root_;
   for (const std::string& name : Split(path, '/')) {

@@ -32,7 +32,7 @@ struct Item {
   int version = 0;          // Moves with every change.
   int content_version = 0;  // Moves with the content alone.
   Time created;
-  Time modified;  // No two changes in a tree have the same time.
+  Time modified;  // No two changes in a tree have the same time, but for PutKeepingTime.
 
   // The service refuses to change the item, or to add to the folder.
   bool read_only = false;
@@ -61,6 +61,9 @@ class ItemTree {
   Item& Put(std::string_view path, std::string_view bytes);
   // The same with the bytes of a local file, however large.
   Item& PutCopy(std::string_view path, const std::filesystem::path& source);
+  // Saves a new version of the file under the time of the old one, as an application that sets
+  // the time itself may. Throws when there is no such file.
+  Item& PutKeepingTime(std::string_view path, std::string_view bytes);
   Item& MakeFolder(std::string_view path);
   void Remove(std::string_view path) { Remove(At(path)); }
 

@@ -76,9 +76,13 @@ std::optional<Grant> OAuthServer::Authenticate(const http::Headers& headers) con
 
 bool OAuthServer::Revoke(const std::string& token) {
   const Tickets& holder = access_tokens_.contains(token) ? access_tokens_ : refresh_tokens_;
-  if (!holder.contains(token)) return false;
-  const auto is_kin = [sign_in = holder.at(token).sign_in](const auto& each) {
-    return each.second.sign_in == sign_in;
+  const auto found = holder.find(token);
+  if (found == holder.end() || found->second.expiry <= Clock::now()) return false;
+  const auto is_kin = [this, revoked = found->second](const auto& each) {
+    const Ticket& ticket = each.second;
+    if (options_.revocation == Revocation::kSignIn) return ticket.sign_in == revoked.sign_in;
+    return ticket.grant.user.id == revoked.grant.user.id &&
+           ticket.grant.client_id == revoked.grant.client_id;
   };
   std::erase_if(access_tokens_, is_kin);
   std::erase_if(refresh_tokens_, is_kin);

@@ -60,10 +60,17 @@ class OAuthServer {
     kOnceOnly  // It is spent, and another is handed out.
   };
 
+  // What the revocation of a token ends.
+  enum class Revocation {
+    kSignIn,        // The sign-in that it comes from.
+    kUserAndClient  // Every sign-in of its user with its client.
+  };
+
   struct Options {
     std::vector<Client> clients;
     User user;
     Rotation rotation = Rotation::kNone;
+    Revocation revocation = Revocation::kSignIn;
     std::chrono::seconds code_lifetime{600};
     // Settles what a new access token is good for, or refuses it. It gets the token request and the
     // grant as it was authorized. Without it the grant stands.
@@ -86,7 +93,8 @@ class OAuthServer {
   std::variant<Tokens, OAuthError> Exchange(const http::Form& request);
   // Nothing unless the headers carry a live access token.
   std::optional<Grant> Authenticate(const http::Headers& headers) const;
-  // Ends the sign-in that a token of either kind comes from. False when the token is unknown.
+  // Ends what the options say of a token of either kind. False when the token is unknown, or is
+  // no longer good.
   bool Revoke(const std::string& token);
 
   // For tests.

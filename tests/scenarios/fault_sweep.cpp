@@ -4,7 +4,8 @@
 // Nth of them going wrong. After each walk:
 // - what said it was done read or stored the right bytes;
 // - the service holds the old version of the document or the new one, whole, and every other file
-//   as it was;
+//   as it was; the old one after a failed save, when the fault kept its request from having its
+//   effect;
 // - nothing is left over: no handle, and no temporary file unless the call that failed was the one
 //   that would have removed it;
 // - with the fault lifted, the road can be walked to its end, signing in again.
@@ -81,6 +82,8 @@ struct Strike {
   std::function<bool()> inject;
   // The call that fails only removes what is no longer needed, or makes the path of that.
   bool cleans_up = false;
+  // The fault keeps the request from having its effect.
+  bool stops_request = false;
 };
 
 // Walks the road in the scenario's host, and checks every step that says it is done against the
@@ -127,6 +130,9 @@ class FaultSweep {
       SCOPED_TRACE(walk.Describe());
       EXPECT_GT(connector().requests_hit() + host().faults().struck(), 0) << "the fault struck";
       CheckTheDrive();
+      if (strike.stops_request && walk.failed.starts_with("save ")) {
+        EXPECT_EQ(tree().Read(kDocument), kOld) << "a save that failed has stored nothing";
+      }
       if (strike.cleans_up) {
         scenario_.AllowLeftoverTempFiles();
       } else {
@@ -259,14 +265,15 @@ namespace {
 struct RequestFaultKind {
   RequestFault fault;
   const char* what;
+  bool stops_request;
 };
 
 constexpr RequestFaultKind kRequestFaults[] = {
-    {RequestFault::kNoConnection, "finds no connection"},
-    {RequestFault::kServerError, "answers 500"},
-    {RequestFault::kUnauthorized, "answers 401"},
-    {RequestFault::kBrokenOff, "has its reply break off"},
-    {RequestFault::kGarbled, "has its reply's JSON cut short"},
+    {RequestFault::kNoConnection, "finds no connection", true},
+    {RequestFault::kServerError, "answers 500", true},
+    {RequestFault::kUnauthorized, "answers 401", true},
+    {RequestFault::kBrokenOff, "has its reply break off", false},
+    {RequestFault::kGarbled, "has its reply's JSON cut short", false},
 };
 
 // The positions, from 1, of the calls to fail. Of a run of more than three like calls (a listing's
@@ -296,8 +303,9 @@ TEST_P(ConnectorScenario, EveryRequestOfTheRoadMayFail) {
   ASSERT_FALSE(requests.empty());
   for (const RequestFaultKind& kind : kRequestFaults) {
     for (const int n : PositionsToFail(requests)) {
-      const Strike strike = {"request " + Ordinal(n, requests) + " " + kind.what,
-                             [&] { return connector().InjectAt(n, kind.fault); }};
+      const Strike strike = {.what = "request " + Ordinal(n, requests) + " " + kind.what,
+                             .inject = [&] { return connector().InjectAt(n, kind.fault); },
+                             .stops_request = kind.stops_request};
       if (!sweep.Run(strike)) break;
     }
   }

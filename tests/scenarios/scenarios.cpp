@@ -132,6 +132,27 @@ TEST_P(ConnectorScenario, UnlinkingRemovesTheAccountAndItsCacheAndNoOther) {
   EXPECT_EQ(tree().Read("Shared.pdf"), "shared");
 }
 
+TEST_P(ConnectorScenario, SigningInAgainKeepsTheNewSignInWorking) {
+  tree().Put("Kept.pdf", "kept");
+  const RemoteAccount account = SignIn();
+  EXPECT_EQ(*account.Read("/Kept.pdf"), "kept");
+
+  EXPECT_EQ(SignIn().id(), account.id());
+  tree().Put("Kept.pdf", "changed");
+  EXPECT_EQ(*account.Read("/Kept.pdf"), "changed");
+}
+
+TEST_P(ConnectorScenario, AnAccountWhoseGrantIsGoneCanBeRemoved) {
+  tree().Put("Gone.pdf", "gone");
+  const std::string id = connector().AddAccount(host(), 0);
+  EXPECT_EQ(*AccountOf(id).Read("/Gone.pdf"), "gone");
+  INJECT_OR_SKIP(Fault::kGrantRevoked);
+
+  EXPECT_TRUE(host().accounts().Unlink(connector().key(), id));
+  EXPECT_FALSE(host().accounts().Find(id));
+  EXPECT_FALSE(HasCache(id));
+}
+
 // Listings
 
 TEST_P(ConnectorScenario, AFolderOfSeveralPagesListsEachChildOnce) {
@@ -332,6 +353,26 @@ TEST_P(ConnectorScenario, ANewDocumentWhoseNameIsTakenBeforeItsFirstSaveGoesBesi
   EXPECT_EQ(Added(before, tree().Snapshot()),
             (std::map<std::string, std::string>{{added.begin()->first, "mine again"}}));
   EXPECT_EQ(tree().Read("Minutes.pdf"), "the colleague's");
+  EXPECT_EQ(document.Close(), velmora::kNoError);
+}
+
+TEST_P(ConnectorScenario, AChangeOfContentIsSeenThoughItsTimeStaysTheSame) {
+  tree().Put("Notes.pdf", "first");
+  const RemoteAccount account = SignIn();
+  EXPECT_EQ(*account.Read("/Notes.pdf"), "first");
+
+  tree().PutKeepingTime("Notes.pdf", "second");
+  EXPECT_EQ(*account.Read("/Notes.pdf"), "second") << "the cached copy is not served";
+
+  Document document = *account.Open("/Notes.pdf");
+  const auto before = tree().Snapshot();
+  tree().PutKeepingTime("Notes.pdf", "theirs");
+  ASSERT_EQ(document.Replace("mine"), velmora::kNoError);
+  ASSERT_EQ(document.Save(), velmora::kNoError);
+  EXPECT_EQ(tree().Read("Notes.pdf"), "theirs");
+  const auto added = Added(before, tree().Snapshot());
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(added.begin()->second, "mine");
   EXPECT_EQ(document.Close(), velmora::kNoError);
 }
 

@@ -62,6 +62,8 @@ enum class Fault {
   // The access tokens issued so far are refused, so the next request answers 401 and the account
   // must sign in again.
   kUnauthorized,
+  // The user has ended the grant elsewhere: every token issued so far is refused, of either kind.
+  kGrantRevoked,
   // No request finds a connection.
   kNoConnection,
   // The drive has no room for one more byte.

@@ -46,6 +46,9 @@ bool ServicesConnector::Inject(Fault fault) {
     case Fault::kUnauthorized:
       services_.OAuth(key_).ExpireTokens();
       return true;
+    case Fault::kGrantRevoked:
+      services_.OAuth(key_).RevokeTokens();
+      return true;
     case Fault::kNoConnection:
       services_.SetOffline();
       return true;

@@ -115,10 +115,39 @@ TEST_F(GoogleTest, AResumableUploadKeepsWholeMultiplesOfTheChunkUnit) {
   const Answer done = Chunk(session, kChunkUnit, std::string(2000, 'y'), total);
   EXPECT_EQ(done.status, 201);
   EXPECT_EQ(tree_.Read("big.pdf")->size(), static_cast<std::size_t>(total));
-  EXPECT_EQ(Chunk(session, 0, "", total).status, 404);
+  // The finished session still answers for its state, with the file, and takes no chunk.
+  const Answer state = Chunk(session, 0, "", total);
+  EXPECT_EQ(state.status, 200);
+  EXPECT_EQ(Parsed(state)["id"], Parsed(done)["id"]);
+  EXPECT_EQ(Chunk(session, kChunkUnit, std::string(2000, 'y'), total).status, 400);
 
   tree_.SetQuota(10);
   EXPECT_EQ(Reason(Chunk(StartSession(), 0, bytes, total)), "storageQuotaExceeded");
+}
+
+TEST_F(GoogleTest, ARevocationEndsEveryTokenOfTheUserWithTheClient) {
+  OAuthServer& oauth = google_.oauth();
+  const Grant grant = {.user = kUser, .client_id = "app", .scope = kDriveScope};
+  const Tokens first = oauth.Issue(grant);
+  const Tokens second = oauth.Issue(grant);
+  const Tokens other_client = oauth.Issue({.user = kUser, .client_id = "other"});
+  const Tokens other_user =
+      oauth.Issue({.user = {"2", "Bo", "bo@example.org"}, .client_id = "app"});
+  const auto revoke = [&](const std::string& token) {
+    return Send("POST", "https://oauth2.googleapis.com/revoke?token=" + http::Encode(token));
+  };
+
+  EXPECT_EQ(revoke(first.refresh_token).status, 200);
+  for (const Tokens* ended : {&first, &second}) {
+    EXPECT_FALSE(oauth.Authenticate({{"Authorization", "Bearer " + ended->access_token}}));
+  }
+  for (const Tokens* kept : {&other_client, &other_user}) {
+    EXPECT_TRUE(oauth.Authenticate({{"Authorization", "Bearer " + kept->access_token}}));
+  }
+
+  const Answer spent = revoke(second.access_token);
+  EXPECT_EQ(spent.status, 400);
+  EXPECT_EQ(Parsed(spent)["error"], "invalid_token");
 }
 
 }  // namespace

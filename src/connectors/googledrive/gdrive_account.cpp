@@ -4,6 +4,7 @@
 
 #include "connectors/common/tokens.h"
 #include "connectors/googledrive/gdrive_constants.h"
+#include "connectors/googledrive/gdrive_replies.h"
 #include "connectors/googledrive/gdrive_storage.h"
 #include "core/accounts/account.h"
 #include "core/messages/log.h"
@@ -21,20 +22,6 @@ class GDriveHTTPUserInfoRequest final : public AuthenticatedWebRequest {
     SetApiHeaders();
   }
 };
-
-struct GDriveUserInfo {
-  std::string display_name;
-  std::string email_address;
-};
-
-// Nothing unless the status is 200.
-WebResponsePtr<GDriveUserInfo> ParseDriveUserInfoResponse(const HttpReply& reply) {
-  if (reply.status != http::kOk) return nullptr;
-  return ParseJsonResponse<GDriveUserInfo>(reply, [](const JSONValue& json) {
-    return GDriveUserInfo{JsonText(json, "[user][displayName]"),
-                          JsonText(json, "[user][emailAddress]")};
-  });
-}
 
 // The secrets go in the body, where no log of addresses keeps them.
 class GDriveRefreshAccessTokenRequest final : public FormRequest {
@@ -106,8 +93,18 @@ StorageResult GDriveStorageImpl::RevokeAccess(const AuthInfoPtr& auth) {
     const auto reply = SendRequest(std::make_shared<GDriveRevokeRequest>(token.value),
                                    MakeResponse<EmptyResponse>);
     if (!reply) return StorageResult::Failure;
+    // Google refuses the revocation of a token whose grant has ended.
+    if (reply->status == http::kBadRequest) return StorageResult::Unauthorized;
     if (reply->status != http::kOk) return DriveStatusToStorageError(reply->status);
     return StorageResult::Success;
+  });
+}
+
+bool GDriveStorageImpl::SharesGrant(const TPStorageAuthInfo& old, const TPStorageAuthInfo& fresh) {
+  return host::Protected(true, [&] {
+    if (!old.tokens() || !fresh.tokens()) return true;
+    return ClientOfTokens(constants(), old.tokens()).id ==
+           ClientOfTokens(constants(), fresh.tokens()).id;
   });
 }
 

@@ -13,9 +13,6 @@
 namespace cirrolink {
 namespace {
 
-constexpr char kItemFields[] =
-    "name,id,version,parents,size,modifiedTime,createdTime,capabilities,version,shared,mimeType,"
-    "trashed";
 constexpr char kChildFields[] =
     "files(capabilities(canEdit),createdTime,id,mimeType,modifiedTime,name,parents,size,shared),"
     "nextPageToken";
@@ -129,14 +126,19 @@ StorageResult GDriveAssetMetaData::FetchGDriveChildPage(const AuthInfoPtr& auth)
 GDriveAssetMetaData ReadGDriveFile(const JSONValue& json) {
   GDriveAssetMetaData item = ReadCommonFields(json);
   GetJsonBoolean(json, "[trashed]", item.trashed);
+  // Any application may set the time, so a change of content may leave it as it was; the head
+  // revision moves with each. Folders and Google's own documents have no revision.
   item.version_tag = item.modified_time;
+  if (const std::string revision = JsonText(json, "[headRevisionId]"); !revision.empty()) {
+    item.version_tag += ";" + revision;
+  }
   return item;
 }
 
 GDriveHTTPAssetMetaDataRequest::GDriveHTTPAssetMetaDataRequest(AuthInfoPtr auth,
                                                                const std::string& item_id)
     : AuthenticatedWebRequest(std::move(auth)) {
-  url_ = DriveApiUrl() + "files/" + EncodeId(item_id) + "?fields=" + kItemFields;
+  url_ = DriveApiUrl() + "files/" + EncodeId(item_id) + "?fields=" + kDriveItemFields;
   SetApiHeaders();
 }
 

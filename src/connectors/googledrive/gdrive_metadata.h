@@ -15,6 +15,10 @@
 namespace cirrolink {
 
 inline constexpr char kDriveFolderType[] = "application/vnd.google-apps.folder";
+// What a reply about one item is asked to hold, for ReadGDriveFile.
+inline constexpr char kDriveItemFields[] =
+    "name,id,version,parents,size,modifiedTime,createdTime,capabilities,shared,mimeType,trashed,"
+    "headRevisionId";
 
 // One item as Drive describes it. A folder's children are fetched page by page as GetChild asks
 // for them; a copy is independent of its original, pages included.
@@ -26,7 +30,8 @@ class GDriveAssetMetaData final : public AssetMetadata {
   velmora::HostItemPropsRecord GetItemProps() const override;
   AssetURI GetUri() const override;
   std::optional<AssetURI> GetParentUri() const override;
-  // The time of the last change, as Drive wrote it. Empty for an entry of a listing.
+  // The time of the last change, as Drive wrote it, and the head revision where there is one.
+  // Empty for an entry of a listing.
   std::string GetVersionTag() const override { return version_tag; }
   std::string GetItemName() const override { return name; }
   std::string GetMimeType() const override { return mime_type; }

@@ -6,6 +6,7 @@
 #include "connectors/common/sign_in_settings.h"
 #include "connectors/googledrive/gdrive_constants.h"
 #include "connectors/googledrive/gdrive_metadata.h"
+#include "connectors/googledrive/gdrive_replies.h"
 #include "core/accounts/account_manager.h"
 #include "host/protected.h"
 #include "web/send_request.h"
@@ -25,17 +26,6 @@ class GDriveHTTPRootRequest final : public AuthenticatedWebRequest {
     SetApiHeaders();
   }
 };
-
-struct GDriveRootData {
-  std::string id;
-};
-
-// Nothing unless the status is 200.
-WebResponsePtr<GDriveRootData> ParseDriveRootResponse(const HttpReply& reply) {
-  if (reply.status != http::kOk) return nullptr;
-  return ParseJsonResponse<GDriveRootData>(
-      reply, [](const JSONValue& json) { return GDriveRootData{JsonText(json, "[id]")}; });
-}
 
 AssetURI RootFolderUri(std::string id) {
   return AssetURI({.id = std::move(id), .name = kRootName, .is_folder = true});

@@ -22,7 +22,11 @@ class GDriveStorageImpl : public TPStorageBase {
   StorageResult CreateAccount(const AuthInfoPtr& auth, const AccountRequest& request,
                               std::unique_ptr<StorageAccount>& account) override;
   StorageResult RefreshAccessToken(std::string& access_token, host::CabinetView tokens) override;
+  // A spent grant is Unauthorized, as it is gone already.
   StorageResult RevokeAccess(const AuthInfoPtr& auth) override;
+  // Google ends every sign-in of the user with the client at once: two sign-ins share a grant
+  // unless their tokens are known to come from different clients.
+  bool SharesGrant(const TPStorageAuthInfo& old, const TPStorageAuthInfo& fresh) override;
 
   bool IsEndpointGone(const AuthInfoPtr& auth, std::int32_t status) override;
 
@@ -50,9 +54,6 @@ class GDriveStorageImpl : public TPStorageBase {
                                 AssetMetadataPtr& metadata, const UploadOptions& options);
   StorageResult UploadResumable(const AuthInfoPtr& auth, const AssetURI& uri, host::FileView file,
                                 AssetMetadataPtr& metadata, const UploadOptions& options);
-  // The metadata of the file that an upload has just written.
-  StorageResult FetchUploaded(const AuthInfoPtr& auth, const std::string& id,
-                              const std::string& name, AssetMetadataPtr& metadata);
 
   // By the user id of the account.
   std::map<std::string, std::string> root_folder_ids_;

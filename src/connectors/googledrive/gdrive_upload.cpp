@@ -1,13 +1,13 @@
 // Uploads: small files in one multipart request, large ones through a resumable session.
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <utility>
 
 #include "connectors/common/boundary.h"
 #include "connectors/common/upload.h"
 #include "connectors/googledrive/gdrive_constants.h"
+#include "connectors/googledrive/gdrive_replies.h"
 #include "connectors/googledrive/gdrive_storage.h"
 #include "core/json/json_escape.h"
 #include "core/text/encoding.h"
@@ -38,15 +38,19 @@ std::string BuildDriveMetadataJson(const AssetURI& uri) {
   return json + "}";
 }
 
-// The Drive upload address for `upload_type`, and the method that goes with it.
+// The Drive upload address for `upload_type`, and the method that goes with it. The reply that
+// ends the upload describes the file as a fetch of its metadata would, so that nothing more need
+// be asked once the service has stored it.
 void SetUploadTarget(std::string& url, const char*& method, const AssetURI& uri,
                      const char* upload_type) {
+  const std::string query =
+      std::string("?uploadType=") + upload_type + "&fields=" + kDriveItemFields;
   if (IsNewFile(uri)) {
     method = "POST";
-    url = DriveUploadUrl() + "?uploadType=" + upload_type;
+    url = DriveUploadUrl() + query;
   } else {
     method = "PATCH";
-    url = DriveUploadUrl() + "/" + EncodeId(uri.GetId()) + "?uploadType=" + upload_type +
+    url = DriveUploadUrl() + "/" + EncodeId(uri.GetId()) + query +
           "&addParents=" + UrlEncode(uri.GetParentId());
   }
 }
@@ -74,26 +78,6 @@ class GDrivePutFileRequest final : public AuthenticatedWebRequest {
   }
 };
 
-struct GDrivePutFileInfo {
-  std::string name;
-  std::string id;
-  StorageResult error = StorageResult::Failure;  // Of a reply other than 200 and 201.
-};
-
-std::string ReasonOf(const JSONValue& json) { return JsonText(json, "[error][errors][0][reason]"); }
-
-StorageResult ErrorOf(http::Status status, const JSONValue& json) {
-  return status == http::kForbidden ? DriveForbiddenReasonToError(status, ReasonOf(json))
-                                    : DriveStatusToStorageError(status);
-}
-
-WebResponsePtr<GDrivePutFileInfo> ParseDrivePutFileResponse(const HttpReply& reply) {
-  return ParseJsonResponse<GDrivePutFileInfo>(reply, [&](const JSONValue& json) {
-    return GDrivePutFileInfo{JsonText(json, "[name]"), JsonText(json, "[id]"),
-                             ErrorOf(reply.status, json)};
-  });
-}
-
 class GDrivePutFileRequest_start final : public AuthenticatedWebRequest {
  public:
   GDrivePutFileRequest_start(AuthInfoPtr auth, const AssetURI& uri, const UploadOptions& options)
@@ -106,17 +90,6 @@ class GDrivePutFileRequest_start final : public AuthenticatedWebRequest {
     wanted_headers_ = {"Location"};
   }
 };
-
-struct GDrivePutFileInfo_start {
-  std::string upload_url;
-};
-
-WebResponsePtr<GDrivePutFileInfo_start> ParseDriveUploadStartResponse(const HttpReply& reply) {
-  reply.body.ReadAll();
-  auto response = MakeResponse<GDrivePutFileInfo_start>(reply);
-  if (reply.status == http::kOk) response->payload.upload_url = response->Header("Location");
-  return response;
-}
 
 // Bytes `first` to `last` of the file, both included.
 class GDrivePutFileRequest_chunked final : public AuthenticatedWebRequest {
@@ -137,52 +110,36 @@ class GDrivePutFileRequest_chunked final : public AuthenticatedWebRequest {
   }
 };
 
-struct GDrivePutFileInfo_chunked {
-  std::int64_t range_start = -1;  // -1 while the reply has no usable "Range".
-  std::int64_t range_end = -1;
-  std::string name;
-  std::string id;
-  StorageResult error = StorageResult::Failure;
+// An empty PUT that asks the session how much of the file it holds, or for the file that it has
+// stored.
+class GDriveUploadStateRequest final : public AuthenticatedWebRequest {
+ public:
+  GDriveUploadStateRequest(AuthInfoPtr auth, std::string upload_url, std::int64_t size)
+      : AuthenticatedWebRequest(std::move(auth)) {
+    method_ = "PUT";
+    url_ = std::move(upload_url);
+    is_upload_address_ = true;
+    headers_["Content-Range"] = "bytes */" + std::to_string(size);
+    SetBody({});
+    wanted_headers_ = {"Range"};
+  }
 };
 
-std::int64_t ParsePosition(std::string_view text) {
-  std::int64_t value = -1;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() && value >= 0 ? value : -1;
-}
-
-// "bytes=0-1835007": what the service holds, counted from the start of the file.
-void ReadHeldRange(const std::string& range, GDrivePutFileInfo_chunked& info) {
-  const std::size_t equals = range.find('=');
-  if (equals == std::string::npos) return;
-  std::string_view held = std::string_view(range).substr(equals + 1);
-  const std::size_t dash = held.find('-');
-  if (dash == std::string_view::npos) return;
-  std::string_view end = held.substr(dash + 1);
-  while (!end.empty() && (end.back() == ' ' || end.back() == '\n' || end.back() == '\r')) {
-    end.remove_suffix(1);
-  }
-  const std::int64_t first = ParsePosition(held.substr(0, dash));
-  const std::int64_t last = ParsePosition(end);
-  if (first < 0 || last < first) return;
-  info.range_start = first;
-  info.range_end = last;
-}
-
-WebResponsePtr<GDrivePutFileInfo_chunked> ParseDriveChunkResponse(const HttpReply& reply) {
-  return ParseJsonResponse<GDrivePutFileInfo_chunked>(reply, [&](const JSONValue& json) {
-    GDrivePutFileInfo_chunked info = {.name = JsonText(json, "[name]"),
-                                      .id = JsonText(json, "[id]"),
-                                      .error = ErrorOf(reply.status, json)};
-    if (reply.status == http::kResumeIncomplete) {
-      const auto range = reply.headers.find("Range");
-      if (range != reply.headers.end()) ReadHeldRange(range->second, info);
-    }
-    return info;
-  });
-}
-
 bool IsCompleted(http::Status status) { return status == http::kOk || status == http::kCreated; }
+
+// A reply that did not come, or came broken, or a server's failure, says nothing of what the
+// service kept.
+bool LeavesStateUnknown(const WebResponsePtr<GDrivePutFileInfo_chunked>& reply) {
+  return !reply || reply->status == http::kNoConnection || http::IsServerError(reply->status);
+}
+
+// What an upload that the service has completed answers. A reply that names no file does not say
+// where the document went.
+StorageResult TakeStoredFile(GDriveAssetMetaData& file, AssetMetadataPtr& metadata) {
+  if (file.id.empty()) return StorageResult::Failure;
+  metadata = std::make_shared<GDriveAssetMetaData>(std::move(file));
+  return StorageResult::Success;
+}
 
 }  // namespace
 
@@ -206,7 +163,7 @@ StorageResult GDriveStorageImpl::UploadMultipart(const AuthInfoPtr& auth, const 
                                  ParseDrivePutFileResponse);
   if (!reply) return StorageResult::Failure;
   if (reply->status != http::kOk) return reply->payload.error;
-  return FetchUploaded(auth, reply->payload.id, reply->payload.name, metadata);
+  return TakeStoredFile(reply->payload.file, metadata);
 }
 
 StorageResult GDriveStorageImpl::UploadResumable(const AuthInfoPtr& auth, const AssetURI& uri,
@@ -223,22 +180,28 @@ StorageResult GDriveStorageImpl::UploadResumable(const AuthInfoPtr& auth, const 
   std::int64_t start = 0;
   for (int failures = 0; failures < kMaxChunkFailures;) {
     const std::int64_t last = std::min(start + kChunkStep, size - 1);
-    const auto reply = SendRequest(std::make_shared<GDrivePutFileRequest_chunked>(
-                                       auth, upload_url, file, start, last, size, options.progress),
-                                   ParseDriveChunkResponse);
+    auto reply = SendRequest(std::make_shared<GDrivePutFileRequest_chunked>(
+                                 auth, upload_url, file, start, last, size, options.progress),
+                             ParseDriveChunkResponse);
+    // The service may have kept the chunk, or even stored the file, before its reply was lost; a
+    // chunk sent again would then be refused.
+    if (LeavesStateUnknown(reply)) {
+      reply = SendRequest(std::make_shared<GDriveUploadStateRequest>(auth, upload_url, size),
+                          ParseDriveChunkResponse);
+    }
     if (!reply) {
       ++failures;
       continue;
     }
-    const GDrivePutFileInfo_chunked& chunk = reply->payload;
-    if (IsCompleted(reply->status)) return FetchUploaded(auth, chunk.id, chunk.name, metadata);
+    GDrivePutFileInfo_chunked& chunk = reply->payload;
+    if (IsCompleted(reply->status)) return TakeStoredFile(chunk.file, metadata);
     if (reply->status == http::kForbidden) return chunk.error;
 
     // The service decides where the next chunk begins, whatever was sent. Without a usable
     // "Range" it holds nothing. A round that brings the upload no further is a failure.
     std::int64_t held = -1;
     if (reply->status == http::kResumeIncomplete) {
-      held = chunk.range_start == 0 ? chunk.range_end + 1 : 0;
+      held = chunk.held && chunk.held->first == 0 ? chunk.held->last + 1 : 0;
     }
     // It holds all, and yet the upload is not complete.
     if (held == size) return StorageResult::Failure;
@@ -247,14 +210,6 @@ StorageResult GDriveStorageImpl::UploadResumable(const AuthInfoPtr& auth, const 
     if (held >= 0 && held <= last + 1) start = held;
   }
   return StorageResult::Failure;
-}
-
-StorageResult GDriveStorageImpl::FetchUploaded(const AuthInfoPtr& auth, const std::string& id,
-                                               const std::string& name,
-                                               AssetMetadataPtr& metadata) {
-  // A reply that names no file does not say where the document went.
-  if (id.empty()) return StorageResult::Failure;
-  return GetMetadata(auth, AssetURI({.id = id, .name = name}), metadata, false);
 }
 
 }  // namespace cirrolink

@@ -19,7 +19,8 @@ using AccountId = std::optional<std::string>;
 AccountId Adopt(TPStorageBase& connector, std::unique_ptr<StorageAccount> account) {
   TPStorageAccountManager& manager = GetAccountManager();
   const StorageAccount* old = manager.FindAccountByAuthInfo(account->auth);
-  if (old && !old->HasNoAuthInfo() && IsRevocationAllowed(account->connector_key)) {
+  if (old && !old->HasNoAuthInfo() && IsRevocationAllowed(account->connector_key) &&
+      !connector.SharesGrant(*old->auth, *account->auth)) {
     connector.RevokeAccess(old->auth);
   }
 

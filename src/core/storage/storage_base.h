@@ -88,6 +88,11 @@ class TPStorageBase {
   // Renews both in place. BadRequest when the cabinet holds no refresh token.
   virtual StorageResult RefreshAccessToken(std::string& access_token, host::CabinetView tokens) = 0;
   virtual StorageResult RevokeAccess(const AuthInfoPtr&) { return StorageResult::Success; }
+  // Whether revoking the grant of `old` would also end that of `fresh`, a new sign-in of the same
+  // user, which then takes the old one's place without a revocation.
+  virtual bool SharesGrant(const TPStorageAuthInfo& /*old*/, const TPStorageAuthInfo& /*fresh*/) {
+    return false;
+  }
   // Ends the user's session in the browser.
   virtual void SignOutWebSession() {}
 

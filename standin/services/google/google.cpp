@@ -85,14 +85,19 @@ Json FileJson(const Item& item, bool trashed) {
       {"trashed", trashed},
       {"parents", item.parent ? Json::array({item.parent->id}) : Json::array()},
   };
-  if (!item.is_folder()) json["size"] = std::to_string(item.size());
+  if (!item.is_folder()) {
+    json["size"] = std::to_string(item.size());
+    // Each version of the content is a revision of its own.
+    json["headRevisionId"] =
+        "0B" + Hex(item.serial, 6) + "r" + std::to_string(item.content_version);
+  }
   return json;
 }
 
 // The fields that every file has, and those that come without "fields".
-constexpr const char* kFileMembers[] = {"kind",    "id",          "name",         "mimeType",
-                                        "version", "createdTime", "modifiedTime", "capabilities",
-                                        "shared",  "trashed",     "parents",      "size"};
+constexpr const char* kFileMembers[] = {
+    "kind",         "id",     "name",    "mimeType", "version", "createdTime",   "modifiedTime",
+    "capabilities", "shared", "trashed", "parents",  "size",    "headRevisionId"};
 constexpr char kDefaultFileFields[] = "kind,id,name,mimeType";
 
 Selection FileSelection(const std::string& fields) {
@@ -146,7 +151,8 @@ OAuthServer::Options OAuthOptions() {
                       {.id = sandbox::kGoogleRelayClientId.value,
                        .secret = sandbox::kGoogleRelayClientSecret.value,
                        .redirect_uris = {sandbox::kRedirectRelay.value}}},
-          .user = kUser};
+          .user = kUser,
+          .revocation = OAuthServer::Revocation::kUserAndClient};
 }
 
 std::string MakeId(std::uint64_t serial) {

@@ -54,6 +54,7 @@ class Google final : public Service {
     std::shared_ptr<Content> content;
     std::int64_t total = -1;  // Of a session, from its first chunk on.
     std::string fields;       // What the reply that ends it is to show.
+    std::string stored_id;    // The file that a session has written, once it is complete.
   };
 
   std::optional<http::Reply> Route(const Call& call);
@@ -72,7 +73,9 @@ class Google final : public Service {
   http::Reply ReceiveChunk(const Request& request, const std::string& session_id);
   // The destination of an upload as its metadata and the query name it.
   Upload Destination(const Request& request, Item* file, const std::string& metadata);
-  http::Reply Commit(const Upload& upload, int created_status);
+  // Stores the upload, and answers the file that holds it.
+  Item& Commit(const Upload& upload);
+  http::Reply StoredReply(const Upload& upload, const Item& file, int created_status) const;
 
   Environment& environment_;
   ItemTree tree_;

@@ -165,7 +165,7 @@ http::Reply Google::Multipart(const Request& request, Item* file) {
   Upload upload = Destination(request, file, parts[0].body);
   upload.content = environment_.contents.Create(parts[1].body);
   environment_.contents.traffic().uploaded += upload.content->size();
-  return Commit(upload, 200);
+  return StoredReply(upload, Commit(upload), 200);
 }
 
 http::Reply Google::StartSession(const Request& request, Item* file) {
@@ -195,6 +195,16 @@ http::Reply Google::ReceiveChunk(const Request& request, const std::string& sess
   const auto session = sessions_.find(session_id);
   Require(session != sessions_.end(), {404, "notFound", "The upload session is unknown."});
   Upload& upload = session->second;
+  const std::string range_text = call.Header("Content-Range");
+  const std::int64_t length = DeclaredLength(call);
+  const bool asks_state = range_text.starts_with("bytes */");
+  if (!upload.stored_id.empty()) {
+    Require(asks_state && length == 0, Invalid("The upload is complete."));
+    const Item* file = tree_.ById(upload.stored_id);
+    Require(file != nullptr, FileNotFound(upload.stored_id));
+    return FileReply(200, *file, IsTrashed(*file), upload.fields);
+  }
+
   Content& content = *upload.content;
   const auto progress = [&] {
     http::Reply reply = TextReply(308, "");
@@ -203,9 +213,6 @@ http::Reply Google::ReceiveChunk(const Request& request, const std::string& sess
     return reply;
   };
 
-  const std::string range_text = call.Header("Content-Range");
-  const std::int64_t length = DeclaredLength(call);
-  const bool asks_state = range_text.starts_with("bytes */");
   const auto range = asks_state ? std::nullopt : ContentRange::Parse(range_text);
   const auto total = asks_state ? ParseCount(range_text.substr(8)) : std::optional(range->total);
   Require(asks_state || range.has_value(), Invalid("The Content-Range is malformed."));
@@ -230,11 +237,22 @@ http::Reply Google::ReceiveChunk(const Request& request, const std::string& sess
     content.Truncate(range->first + kept);
     return progress();
   }
-  const Upload finished = sessions_.extract(session).mapped();
-  return Commit(finished, 201);
+  // A session that fails at its end is gone; one that succeeds still answers for its state.
+  Upload finished = sessions_.extract(session).mapped();
+  const Item& file = Commit(finished);
+  http::Reply reply = StoredReply(finished, file, 201);
+  finished.stored_id = file.id;
+  finished.content.reset();
+  sessions_[session_id] = std::move(finished);
+  return reply;
 }
 
-http::Reply Google::Commit(const Upload& upload, int created_status) {
+http::Reply Google::StoredReply(const Upload& upload, const Item& file, int created_status) const {
+  return FileReply(upload.file_id.empty() ? created_status : 200, file, IsTrashed(file),
+                   upload.fields);
+}
+
+Item& Google::Commit(const Upload& upload) {
   Item* file = upload.file_id.empty() ? nullptr : tree_.ById(upload.file_id);
   Require(upload.file_id.empty() || file, FileNotFound(upload.file_id));
   Require(!file || !file->read_only, {403, "insufficientFilePermissions",
@@ -246,12 +264,11 @@ http::Reply Google::Commit(const Upload& upload, int created_status) {
     if (!upload.name.empty() && upload.name != file->name) {
       tree_.Move(*file, *file->parent, upload.name);
     }
-    return FileReply(200, *file, IsTrashed(*file), upload.fields);
+    return *file;
   }
   Item* folder = tree_.ById(upload.folder_id);
   Require(folder != nullptr, FileNotFound(upload.folder_id));
-  const Item& created = tree_.AddFile(*folder, upload.name, upload.content);
-  return FileReply(created_status, created, false, upload.fields);
+  return tree_.AddFile(*folder, upload.name, upload.content);
 }
 
 }  // namespace standin::google

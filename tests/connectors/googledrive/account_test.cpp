@@ -125,7 +125,43 @@ TEST_F(GDriveAccountTest, RevokingEndsTheGrant) {
   EXPECT_TRUE(google_.oauth().has_grants());
   EXPECT_EQ(drive().RevokeAccess(auth()), StorageResult::Success);
   EXPECT_FALSE(google_.oauth().has_grants());
-  EXPECT_EQ(drive().RevokeAccess(auth()), StorageResult::BadRequest);
+  // Google refuses the revocation of a spent token: the grant is gone already.
+  EXPECT_EQ(drive().RevokeAccess(auth()), StorageResult::Unauthorized);
+}
+
+TEST_F(GDriveAccountTest, SigningInAgainRevokesTheOldGrantOnlyWhenItIsAnotherClients) {
+  Start();
+  const standin::Tokens relayed =
+      google_.oauth().Issue({.user = kUser,
+                             .client_id = standin::sandbox::kGoogleRelayClientId.value,
+                             .scope = standin::google::kDriveScope});
+  const auto stored = host().accounts().Store(
+      kGoogleDriveKey, "Google Drive (My Drive)",
+      {{"userId", standin::Text{kUser.email}},
+       {"clientData", standin::Cabinet{{"accessToken", standin::Text{relayed.access_token}},
+                                       {"refreshToken", standin::Text{relayed.refresh_token}}}}});
+  ASSERT_TRUE(stored.has_value());
+  const auto is_live = [&](const std::string& token) {
+    return google_.oauth().Authenticate({{"Authorization", "Bearer " + token}}).has_value();
+  };
+  const auto access_token = [&] {
+    std::string token;
+    host::Attempt([&] { token = auth()->GetAccessToken(/*allow_refresh=*/false).value; });
+    return token;
+  };
+
+  // The tokens that came through the relay belong to its client, whose grant is another.
+  EXPECT_EQ(host().accounts().Add(kGoogleDriveKey), stored);
+  EXPECT_FALSE(is_live(relayed.access_token));
+  account_id_ = *stored;
+  const std::string first = access_token();
+  EXPECT_TRUE(is_live(first));
+
+  // A sign-in of the same client shares its grant, which stays.
+  EXPECT_EQ(host().accounts().Add(kGoogleDriveKey), stored);
+  EXPECT_NE(access_token(), first);
+  EXPECT_TRUE(is_live(access_token()));
+  EXPECT_TRUE(is_live(first));
 }
 
 TEST_F(GDriveAccountTest, AStoredRootIdIsTakenWithoutAsking) {

@@ -107,7 +107,7 @@ TEST_F(GDriveBrowseTest, AnItemIsDescribedAsDriveHasIt) {
   EXPECT_EQ(metadata->GetUri(), UriOf(file));
   EXPECT_EQ(metadata->GetParentUri(), AssetURI({.id = folder.id, .is_folder = true}));
   EXPECT_EQ(metadata->GetMimeType(), "application/pdf");
-  EXPECT_EQ(metadata->GetVersionTag(), standin::FormatTime(file.modified));
+  EXPECT_THAT(metadata->GetVersionTag(), testing::StartsWith(standin::FormatTime(file.modified)));
   const velmora::HostItemPropsRecord props = metadata->GetItemProps();
   EXPECT_TRUE(props.exists);
   EXPECT_FALSE(props.is_folder);

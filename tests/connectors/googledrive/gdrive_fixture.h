@@ -46,6 +46,13 @@ class GDriveTest : public HostTest {
                      .is_folder = item.is_folder()});
   }
 
+  // The version tag of the item as Drive describes it now.
+  std::string CurrentTag(const standin::Item& item) {
+    AssetMetadataPtr metadata;
+    EXPECT_EQ(drive().GetMetadata(auth(), UriOf(item), metadata, false), StorageResult::Success);
+    return metadata ? metadata->GetVersionTag() : "";
+  }
+
   // Content that no stretch of it repeats at a short distance.
   static std::string Bytes(std::int64_t size) {
     std::string bytes(static_cast<std::size_t>(size), '\0');

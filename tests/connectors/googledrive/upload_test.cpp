@@ -11,6 +11,14 @@ namespace fault = standin::fault;
 
 constexpr std::int64_t kLarge = 3'000'000;
 
+// The request has its effect, but the connection breaks before its reply.
+standin::Fault ReplyLost() {
+  return [](const standin::http::Request& request, const standin::http::Handler& serve) {
+    serve(request);
+    return std::optional<standin::http::Reply>();
+  };
+}
+
 class GDriveUploadTest : public GDriveTest {
  protected:
   GDriveUploadTest() { StartSignedIn(); }
@@ -26,7 +34,7 @@ class GDriveUploadTest : public GDriveTest {
     EXPECT_EQ(metadata->GetItemName(), name);
     const standin::Item* file = tree().ById(metadata->GetUri().GetId());
     EXPECT_EQ(file->parent, &folder_);
-    EXPECT_EQ(metadata->GetVersionTag(), standin::FormatTime(file->modified));
+    EXPECT_EQ(metadata->GetVersionTag(), CurrentTag(*file));
     return file->content->Read();
   }
 
@@ -34,6 +42,12 @@ class GDriveUploadTest : public GDriveTest {
     std::vector<std::string> ranges;
     for (const auto& put : Sent("PUT")) ranges.push_back(put.headers.at("Content-Range"));
     return ranges;
+  }
+
+  // The PUTs that carried a chunk, and not a question where the upload stands.
+  std::size_t ChunksSent() const {
+    return std::ranges::count_if(
+        ContentRanges(), [](const std::string& range) { return !range.starts_with("bytes */"); });
   }
 
   standin::Item& folder_ = tree().MakeFolder("docs");
@@ -62,10 +76,10 @@ TEST_F(GDriveUploadTest, AnUpdateKeepsTheFileWhereItIsAndChecksTheVersionFirst) 
   EXPECT_EQ(tree().Read("docs/a.pdf"), "first");
   EXPECT_TRUE(Sent("PATCH").empty());
 
-  const std::string tag = standin::FormatTime(file.modified);
+  const std::string tag = CurrentTag(file);
   EXPECT_EQ(Upload(UriOf(file), "second", metadata, with(tag, true)), StorageResult::Success);
   EXPECT_EQ(tree().Read("docs/a.pdf"), "second");
-  EXPECT_EQ(metadata->GetVersionTag(), standin::FormatTime(file.modified));
+  EXPECT_EQ(metadata->GetVersionTag(), CurrentTag(file));
   EXPECT_NE(metadata->GetVersionTag(), tag);
 
   EXPECT_EQ(Upload(UriOf(file), Bytes(kLarge), metadata, with("stale", false)),
@@ -112,7 +126,7 @@ TEST_F(GDriveUploadTest, ChunksThatBringTheUploadNoFurtherEndIt) {
     services_.ClearLog();
     services_.Inject(standin::Requests("PUT"), failure);
     UploadNew("large.pdf", Bytes(kLarge), StorageResult::Failure);
-    EXPECT_EQ(Sent("PUT").size(), puts);
+    EXPECT_EQ(ChunksSent(), puts);
     services_.ClearFaults();
   }
 
@@ -120,8 +134,58 @@ TEST_F(GDriveUploadTest, ChunksThatBringTheUploadNoFurtherEndIt) {
   services_.ClearLog();
   google_.LimitChunks(0);
   UploadNew("large.pdf", Bytes(kLarge), StorageResult::Failure);
-  EXPECT_EQ(Sent("PUT").size(), 3u);
+  EXPECT_EQ(ChunksSent(), 3u);
   EXPECT_TRUE(tree().List("docs").empty());
+}
+
+TEST_F(GDriveUploadTest, AChunkWhoseReplyIsLostIsNotSentAgainButAskedAbout) {
+  const std::string bytes = Bytes(5'000'000);
+  const struct {
+    const char* what;
+    int put;  // From 1.
+    standin::Fault fault;
+  } cases[] = {
+      {"the service kept the first chunk", 1, ReplyLost()},
+      {"the service kept nothing of it", 1, fault::NoConnection()},
+      {"the service stored the file", 3, fault::BreakOff()},
+      {"the reply with the file was cut short", 3, fault::Garble()},
+  };
+  for (const auto& [what, put, failure] : cases) {
+    SCOPED_TRACE(what);
+    services_.ClearLog();
+    int puts = 0;
+    services_.Inject([&](const auto& request) { return request.method == "PUT" && ++puts == put; },
+                     failure, 1);
+    EXPECT_TRUE(UploadNew("large.pdf", bytes) == bytes);
+    EXPECT_EQ(tree().List("docs"), std::vector<std::string>{"large.pdf"});
+    EXPECT_THAT(ContentRanges(), testing::Contains("bytes */5000000"));
+    services_.ClearFaults();
+    tree().Remove("docs/large.pdf");
+  }
+}
+
+TEST_F(GDriveUploadTest, AnUploadThatDriveStoredIsDoneThoughNothingMoreCanBeAsked) {
+  services_.Inject(standin::Requests("GET"), fault::Status(500));
+  for (const std::int64_t size : {std::int64_t{100}, kLarge}) {
+    SCOPED_TRACE(size);
+    AssetMetadataPtr created;
+    ASSERT_EQ(Upload(*UriOf(folder_).GetChild("new.pdf", false), Bytes(size), created),
+              StorageResult::Success);
+    ASSERT_NE(created, nullptr);
+    standin::Item* file = tree().ById(created->GetUri().GetId());
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->content->Read() == Bytes(size));
+
+    // The document now names the file, and its next save replaces it.
+    AssetMetadataPtr updated;
+    EXPECT_EQ(Upload(created->GetUri(), Bytes(size) + "more", updated), StorageResult::Success);
+    ASSERT_NE(updated, nullptr);
+    EXPECT_EQ(updated->GetUri().GetId(), file->id);
+    EXPECT_NE(updated->GetVersionTag(), created->GetVersionTag());
+    EXPECT_EQ(tree().List("docs"), std::vector<std::string>{"new.pdf"});
+    EXPECT_TRUE(file->content->Read() == Bytes(size) + "more");
+    tree().Remove(*file);
+  }
 }
 
 TEST_F(GDriveUploadTest, AFileOfMoreThan2GiBGoesInChunksLikeAnyOther) {
