@@ -32,6 +32,11 @@ velmora::ErrorCode MapStorageError(StorageResult result, velmora::ErrorCode fall
   }
 }
 
+velmora::ErrorCode ForWantOfRoom(velmora::ErrorCode error, velmora::ErrorCode fallback,
+                                 const host::DiskFullNotice& disk_full) {
+  return error == fallback && disk_full.given() ? velmora::kFileErrorDiskFull : error;
+}
+
 velmora::ErrorCode MapListingError(StorageResult result) {
   switch (result) {
     case StorageResult::HostStatus1800:

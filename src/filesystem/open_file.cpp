@@ -84,12 +84,13 @@ bool MayReopen(const OpenFileRecord& file, OpenMode mode) {
 ErrorCode OpenFile(velmora::HostPath path, OpenMode mode, FileSysFile* file) {
   if (!path || !file) return kFileErrorGeneral;
   const host::BusyCursor busy;
+  const host::DiskFullNotice disk_full;
 
   const TPStoragePathname& shared = PathHandle::Get(path);
   OpenFileRecord record = {.path = shared, .openMode = mode, .uri = shared->uri};
-  const ErrorCode error = mode & velmora::kOpenCreate ? StartEmpty(record) : StartFromItem(record);
-  if (error) return error;
-  if (!record.hostFile) return kFileErrorGeneral;
+  ErrorCode error = mode & velmora::kOpenCreate ? StartEmpty(record) : StartFromItem(record);
+  if (!error && !record.hostFile) error = kFileErrorGeneral;
+  if (error) return ForWantOfRoom(error, kFileErrorGeneral, disk_full);
 
   record.hostFile.Seek(0);
   *file = FileHandle::Make(std::move(record));

@@ -103,9 +103,11 @@ StorageResult SaveCloudFile(OpenFileRecord& file) {
 }  // namespace
 
 void HardFlush(velmora::FileSysFile file) {
+  const host::DiskFullNotice disk_full;
   const StorageResult result = SaveCloudFile(FileHandle::Get(file));
   if (result != StorageResult::Success) {
-    host::RaiseHostError(MapStorageError(result, velmora::kFileErrorWrite));
+    const velmora::ErrorCode error = MapStorageError(result, velmora::kFileErrorWrite);
+    host::RaiseHostError(ForWantOfRoom(error, velmora::kFileErrorWrite, disk_full));
   }
 }
 

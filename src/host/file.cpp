@@ -19,6 +19,20 @@ std::int32_t CountForHost(std::size_t count) {
       std::min<std::size_t>(count, std::numeric_limits<std::int32_t>::max()));
 }
 
+// How often the host has said that the disk was full. Every call is made on the host's thread.
+std::int64_t disk_full_notes = 0;
+
+velmora::ErrorCode Noted(velmora::ErrorCode error) {
+  if (error == velmora::kFileErrorDiskFull) ++disk_full_notes;
+  return error;
+}
+
+// Runs a host call that may raise, and raises again what it raised.
+template <class Call>
+void Watched(Call call) {
+  if (const velmora::ErrorCode error = Noted(Attempt(call))) RaiseHostError(error);
+}
+
 }  // namespace
 
 std::size_t FileView::Read(std::span<char> buffer) const {
@@ -49,8 +63,10 @@ std::string FileView::ReadRange(std::int64_t position, std::size_t count) const 
 }
 
 std::size_t FileView::WriteSome(std::string_view bytes) const {
-  const std::int32_t count =
-      VelmSupport().WriteFile(Opened(*this), bytes.data(), CountForHost(bytes.size()));
+  std::int32_t count = -1;
+  Watched([&] {
+    count = VelmSupport().WriteFile(Opened(*this), bytes.data(), CountForHost(bytes.size()));
+  });
   if (count < 0) RaiseHostError(velmora::kFileErrorWrite);
   return static_cast<std::size_t>(count);
 }
@@ -63,7 +79,9 @@ void FileView::Write(std::string_view bytes) const {
   }
 }
 
-void FileView::Flush() const { VelmSupport().FlushFile(Opened(*this)); }
+void FileView::Flush() const {
+  Watched([&] { VelmSupport().FlushFile(Opened(*this)); });
+}
 
 std::int64_t FileView::Position() const { return VelmSupport().GetFilePosition64(Opened(*this)); }
 
@@ -77,7 +95,9 @@ std::int64_t FileView::Size() const {
   return size;
 }
 
-void FileView::Resize(std::int64_t size) const { VelmSupport().SetFileEnd64(Opened(*this), size); }
+void FileView::Resize(std::int64_t size) const {
+  Watched([&] { VelmSupport().SetFileEnd64(Opened(*this), size); });
+}
 
 void FileView::Clear() const {
   Seek(0);
@@ -87,7 +107,7 @@ void FileView::Clear() const {
 void FileView::CopyTo(PathView destination) const {
   Require(destination.get());
   const velmora::ErrorCode error =
-      CoreTool().CopyFileToPath(Opened(*this), destination.file_system(), destination.get());
+      Noted(CoreTool().CopyFileToPath(Opened(*this), destination.file_system(), destination.get()));
   if (error) RaiseHostError(error);
 }
 
@@ -102,11 +122,18 @@ void CloseFile(FileView file) noexcept {
 
 File OpenFile(PathView path, velmora::OpenMode mode) {
   if (!path) return {};
-  return File(Protected(nullptr, [&] {
-    velmora::HostFile file = nullptr;
-    return VelmSupport().OpenFile(path.file_system(), path.get(), mode, &file) ? nullptr : file;
+  velmora::HostFile file = nullptr;
+  const velmora::ErrorCode error = Noted(Attempt([&] {
+    const velmora::ErrorCode answer =
+        VelmSupport().OpenFile(path.file_system(), path.get(), mode, &file);
+    if (answer) RaiseHostError(answer);
   }));
+  return File(error ? nullptr : file);
 }
+
+DiskFullNotice::DiskFullNotice() : notes_at_start_(disk_full_notes) {}
+
+bool DiskFullNotice::given() const { return disk_full_notes > notes_at_start_; }
 
 TempFile& TempFile::operator=(TempFile&& other) noexcept {
   if (this != &other) {
@@ -118,17 +145,23 @@ TempFile& TempFile::operator=(TempFile&& other) noexcept {
 }
 
 TempFile TempFile::Create(velmora::HostFileSystem file_system) {
+  return Open(NewTempPath(file_system));
+}
+
+TempFile TempFile::CreateBeside(PathView sibling) { return Open(NewPathBeside(sibling)); }
+
+TempFile TempFile::Open(Path path) {
   TempFile file;
-  file.path_ = NewTempPath(file_system);
+  file.path_ = std::move(path);
   file.handle_ = OpenFile(file.path_, kReadWriteCreate).Release();
   if (!file || Attempt([&] { file.Clear(); })) return {};
   return file;
 }
 
-void TempFile::MoveTo(Path path) {
-  if (path && !Attempt([&] { CoreTool().PassPathName(Opened(*this), path.get()); })) {
-    path_ = std::move(path);
-  }
+bool TempFile::MoveTo(Path path) {
+  if (!path || Attempt([&] { CoreTool().PassPathName(Opened(*this), path.get()); })) return false;
+  path_ = std::move(path);
+  return true;
 }
 
 Path TempFile::Keep() {

@@ -47,6 +47,18 @@ class FileView : public View<velmora::HostFile> {
 void CloseFile(FileView file) noexcept;
 using File = Owner<FileView, CloseFile>;
 
+// Whether the host has said, since this was made, that the disk had no room for what the module
+// wrote through these functions: bytes or a size, a copy, or a new file. A connector's result says
+// only that it failed, however far down the write was; this says why.
+class DiskFullNotice {
+ public:
+  DiskFullNotice();
+  bool given() const;
+
+ private:
+  std::int64_t notes_at_start_;
+};
+
 // Null when the file cannot be opened.
 File OpenFile(PathView path, velmora::OpenMode mode);
 
@@ -63,16 +75,20 @@ class TempFile : public FileView {
 
   // A new empty file, open for reading and writing; null when the host cannot make one.
   static TempFile Create(velmora::HostFileSystem file_system);
+  // As Create, in the folder of `sibling`, so that the file can take its place.
+  static TempFile CreateBeside(PathView sibling);
 
   PathView path() const { return path_; }
 
-  // Asks the host to move the file to `path`. When it will not, the file stays where it is.
-  void MoveTo(Path path);
+  // Asks the host to move the file to `path`, in place of any file there. When it will not, the
+  // file stays where it is, and this answers false.
+  bool MoveTo(Path path);
 
   // Closes the file and leaves it on the disk, for whoever gets its path.
   [[nodiscard]] Path Keep();
 
  private:
+  static TempFile Open(Path path);
   void Remove() noexcept;
 
   Path path_;

@@ -29,6 +29,12 @@ std::optional<std::string> PathView::ToText() const {
   });
 }
 
+std::optional<std::string> PathView::Name() const {
+  std::optional<std::string> text = ToText();
+  if (text) text->erase(0, text->find_last_of("/\\") + 1);
+  return text;
+}
+
 bool PathView::Exists() const {
   velmora::HostItemPropsRecord props;
   return Succeeds(*this,
@@ -75,6 +81,12 @@ Path PathFromText(std::string_view text) {
 
 Path NewTempPath(velmora::HostFileSystem file_system) {
   return MakePath(file_system, [&] { return VelmSupport().NewTempPath(file_system, nullptr); });
+}
+
+Path NewPathBeside(PathView sibling) {
+  if (!sibling) return {};
+  return MakePath(sibling.file_system(),
+                  [&] { return VelmSupport().NewTempPath(sibling.file_system(), sibling.get()); });
 }
 
 Path UserDataFolder() {

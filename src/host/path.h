@@ -27,6 +27,8 @@ class PathView : public View<velmora::HostPath> {
 
   // The device-independent text of the path.
   std::optional<std::string> ToText() const;
+  // The last part of that text: the name of the file or folder.
+  std::optional<std::string> Name() const;
 
   bool Exists() const;
   bool CreateFolder() const;  // With its parents; true when it is there afterwards.
@@ -45,6 +47,8 @@ Path ParentOf(PathView path);
 // A local path from its device-independent text.
 Path PathFromText(std::string_view text);
 Path NewTempPath(velmora::HostFileSystem file_system);
+// A new path in the folder of `sibling`, where no file is yet.
+Path NewPathBeside(PathView sibling);
 // The folder for this user's application data.
 Path UserDataFolder();
 

@@ -78,6 +78,22 @@ TEST_F(CacheOnDiskTest, ACopyOfTheWrongSizeIsDownloadedAgain) {
   EXPECT_GT(service().bytes_downloaded(), 0);
 }
 
+TEST_F(CacheOnDiskTest, AnIndexIsReplacedAlsoByAHostThatMovesAFileOnlyWhereNoneIs) {
+  tree().Put("Other.pdf", "other bytes");
+  host().faults().Fail("PassPathName", {.nth = 1});
+  const auto read_other = [&] {
+    return *standin::RemoteAccount(host(), scenarios::kDiskKey, id_).Read("/Other.pdf");
+  };
+  EXPECT_EQ(read_other(), "other bytes");
+  ASSERT_EQ(host().faults().struck(), 1);
+
+  RestartAfter([] {});
+  service().ClearCounts();
+  EXPECT_EQ(Read(), "the service's bytes");
+  EXPECT_EQ(read_other(), "other bytes");
+  EXPECT_EQ(service().bytes_downloaded(), 0);
+}
+
 TEST_F(CacheOnDiskTest, ADamagedIndexCostsADownload) {
   for (const std::size_t kept : {0, 1, 30, 60}) {
     SCOPED_TRACE(kept);

@@ -4,8 +4,11 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 #include <thread>
 #include <vector>
+
+#include "filesystem/cache/cache_index.h"
 
 namespace cirrolink::scenarios {
 namespace {
@@ -28,6 +31,27 @@ std::map<std::string, std::string> Added(const std::map<std::string, std::string
     if (!before.contains(path)) added[path] = bytes;
   }
   return added;
+}
+
+// What lies in an account's cache folder that its index does not account for.
+std::vector<std::string> Strays(const std::filesystem::path& store) {
+  namespace fs = std::filesystem;
+  std::set<std::string> named;
+  if (fs::exists(store / "Cache.json")) {
+    const CacheIndex index = CacheIndex::Parse(ReadWholeFile(store / "Cache.json"));
+    for (const CacheEntry& entry : index.entries()) named.insert(entry.fileNameOnDisc);
+  }
+  std::vector<std::string> strays;
+  for (const fs::directory_entry& item : fs::directory_iterator(store)) {
+    const std::string name = item.path().filename().string();
+    if (name != "Cache.json" && name != "Files") strays.push_back(name);
+  }
+  if (!fs::exists(store / "Files")) return strays;
+  for (const fs::directory_entry& copy : fs::directory_iterator(store / "Files")) {
+    const std::string name = copy.path().filename().string();
+    if (!named.contains(name)) strays.push_back("Files/" + name);
+  }
+  return strays;
 }
 
 std::string Skip(const ScenarioConnector& connector) {
@@ -59,17 +83,19 @@ void ConnectorScenario::StartAfresh() {
   connector_->Start(host());
 }
 
-bool ConnectorScenario::HasCache(const std::string& id) {
+std::optional<std::filesystem::path> ConnectorScenario::CacheOf(const std::string& id) {
   const std::filesystem::path& profile = host().profile();
   for (const auto& each : std::filesystem::recursive_directory_iterator(profile)) {
     const std::filesystem::path& folder = each.path();
     if (each.is_directory() && folder.filename() == id &&
         folder.parent_path().filename() == connector_->key()) {
-      return true;
+      return folder;
     }
   }
-  return false;
+  return std::nullopt;
 }
+
+bool ConnectorScenario::HasCache(const std::string& id) { return CacheOf(id).has_value(); }
 
 RemoteAccount ConnectorScenario::SignIn(int user) {
   return AccountOf(connector_->AddAccount(host(), user));
@@ -376,6 +402,40 @@ TEST_P(ConnectorScenario, AChangeOfContentIsSeenThoughItsTimeStaysTheSame) {
   EXPECT_EQ(document.Close(), velmora::kNoError);
 }
 
+// The cache
+
+// The process may end at any moment of an open that caches a document, the index's rewrite
+// included: the next start still has the copies that were cached before, and keeps nothing that
+// its index does not name.
+TEST_P(ConnectorScenario, TheCacheOutlivesAnOpenThatNeverEnded) {
+  constexpr int kMostFileOperations = 1000;
+  tree().Put("Kept.pdf", "kept");
+  const std::string id = connector().AddAccount(host(), 0);
+  ASSERT_EQ(*AccountOf(id).Read("/Kept.pdf"), "kept");
+  const std::filesystem::path store = *CacheOf(id);
+
+  for (int n = 1; n < kMostFileOperations; ++n) {
+    SCOPED_TRACE("the process ended at file operation " + std::to_string(n) + " of the open");
+    tree().Put("New.pdf", "version " + std::to_string(n));  // So that it is downloaded.
+    host().faults().EndFileOperationsAt(n);
+    const auto read = AccountOf(id).Read("/New.pdf");
+    if (host().faults().struck() == 0) {
+      EXPECT_EQ(*read, "version " + std::to_string(n));
+      break;
+    }
+    AllowLeftoverTempFiles();
+    // A host that starts clears its temporary folder.
+    Restart([](standin::Host& next) {
+      for (const auto& file : next.paths().TempFiles()) std::filesystem::remove_all(file);
+    });
+
+    connector().ClearCounts();
+    EXPECT_EQ(*AccountOf(id).Read("/Kept.pdf"), "kept");
+    EXPECT_EQ(connector().bytes_downloaded(), 0) << "the index still names the kept copy";
+    EXPECT_THAT(Strays(store), IsEmpty());
+  }
+}
+
 // Faults
 
 TEST_P(ConnectorScenario, AnExpiredTokenIsRefreshedBeforeTheRequest) {
@@ -441,6 +501,68 @@ TEST_P(ConnectorScenario, AFullDriveRefusesTheSave) {
   EXPECT_EQ(account.Write("/Big.pdf", "much larger than before"), velmora::kFileErrorDiskFull);
   EXPECT_EQ(account.Write("/New.pdf", "new"), velmora::kFileErrorDiskFull);
   EXPECT_EQ(tree().Snapshot(), before);
+}
+
+// However far down the write that found the local disk full, the user is told so; a write that
+// failed for another reason, or for none that the host gave, claims nothing of the kind. A save
+// need not write at all, but when it fails, it fails as its open would have.
+TEST_P(ConnectorScenario, AFullDiskSaysSo) {
+  constexpr char kNoRoom[] = "there is no room left (0x400a0003)";
+  const struct {
+    const char* what;
+    const char* call;
+    standin::HostFault fault;  // At every call.
+    std::string open_says;     // Empty when the open succeeds.
+    std::string save_says;
+  } kWriteFailures[] = {
+      {"bytes",
+       "WriteFile",
+       {.code = velmora::kFileErrorDiskFull, .raise = true},
+       kNoRoom,
+       kNoRoom},
+      {"a size", "SetFileEnd64", {.code = velmora::kFileErrorDiskFull}, kNoRoom, kNoRoom},
+      {"a new file", "OpenFile", {.code = velmora::kFileErrorDiskFull}, kNoRoom, kNoRoom},
+      {"the cache's copy", "CopyFileToPath", {.code = velmora::kFileErrorDiskFull}, "", ""},
+      {"bytes, for another reason",
+       "WriteFile",
+       {.code = velmora::kFileErrorIo, .raise = true},
+       "the operation failed (0x400a0001)",
+       "the content could not be written (0x400a0008)"},
+      {"bytes, for no reason given",
+       "WriteFile",
+       {},
+       "the operation failed (0x400a0001)",
+       "the content could not be written (0x400a0008)"},
+  };
+  const RemoteAccount account = SignIn();
+  int documents = 0;
+  for (const auto& failure : kWriteFailures) {
+    SCOPED_TRACE(std::string("a write of ") + failure.what + " fails");
+    const std::string name = "Doc" + std::to_string(++documents) + ".pdf";
+    tree().Put(name, "%PDF-1.7 on the service");
+
+    host().faults().Fail(failure.call, failure.fault);
+    const auto opened = account.Read("/" + name);
+    host().faults().Clear();
+    if (failure.open_says.empty()) {
+      EXPECT_EQ(opened.error(), velmora::kNoError) << standin::Describe(opened.error());
+    } else {
+      EXPECT_EQ(standin::Describe(opened.error()), failure.open_says);
+    }
+
+    Document document = *account.Open("/" + name);
+    ASSERT_EQ(document.Replace("%PDF-1.7 changed"), velmora::kNoError);
+    host().faults().Fail(failure.call, failure.fault);
+    const velmora::ErrorCode saved = document.Save();
+    host().faults().Clear();
+    if (saved == velmora::kNoError) {
+      EXPECT_EQ(tree().Read(name), "%PDF-1.7 changed");
+    } else {
+      EXPECT_EQ(standin::Describe(saved), failure.save_says);
+      EXPECT_EQ(tree().Read(name), "%PDF-1.7 on the service");
+    }
+    EXPECT_EQ(document.Close(), velmora::kNoError);
+  }
 }
 
 }  // namespace cirrolink::scenarios

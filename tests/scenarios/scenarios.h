@@ -144,8 +144,9 @@ class ConnectorScenario : public HostTest, public testing::WithParamInterface<Co
   // new host on an empty profile. The old host ends with its checks.
   void StartAfresh();
 
-  // Whether the account has a folder in the module's cache.
+  // Whether the account has a folder in the module's cache, and which.
   bool HasCache(const std::string& id);
+  std::optional<std::filesystem::path> CacheOf(const std::string& id);
   // Dates the access token that the host's store keeps for the account to long ago.
   void ExpireStoredToken(const std::string& id);
 

@@ -13,6 +13,7 @@ namespace {
 
 using testing::HasSubstr;
 using testing::Not;
+using testing::Optional;
 
 struct Finished {
   int status = -1;
@@ -129,6 +130,36 @@ TEST_F(VelmoraHostTest, ASharePointItemOnAnotherDocumentIsAnError) {
   const Finished picked = VelmoraHost("menu " + id + ":/mine.pdf SPCheckIn");
   EXPECT_NE(picked.status, 0);
   EXPECT_THAT(picked.err, HasSubstr("Cirrolink:SPCheckIn does nothing for this document"));
+}
+
+// Its dialogs (the properties of a new document, the check-in) are accepted as they stand, and
+// without --yes they are cancelled, as is every question with nobody to answer it.
+TEST_F(VelmoraHostTest, WithYesASharePointDocumentIsPutAndEditedUnattended) {
+  const Finished added = VelmoraHost(
+      "add-account sharepoint --name Team --site "
+      "'https://example.sharepoint.com/sites/Team/Shared%20Documents/Forms/AllItems.aspx'");
+  ASSERT_EQ(added.status, 0) << added.err;
+  const std::string id = added.out.substr(0, added.out.size() - 1);
+  const auto document = folder_ / "mine.pdf";
+  const auto edited = folder_ / "edited.pdf";
+  cirrolink::WriteWholeFile(document, "%PDF-1.7 mine\n");
+  cirrolink::WriteWholeFile(edited, "%PDF-1.7 mine, edited\n");
+  ItemTree& library = services_.Tree("sharepoint");
+
+  const Finished asked = VelmoraHost("put '" + document.string() + "' " + id + ":/mine.pdf");
+  EXPECT_NE(asked.status, 0);
+  EXPECT_THAT(asked.err, HasSubstr("cancelled"));
+  EXPECT_EQ(library.Read("mine.pdf"), std::nullopt);
+
+  const Finished put = VelmoraHost("--yes put '" + document.string() + "' " + id + ":/mine.pdf");
+  EXPECT_EQ(put.status, 0) << put.err;
+  EXPECT_THAT(library.Read("mine.pdf"), Optional(std::string("%PDF-1.7 mine\n")));
+
+  const Finished edit =
+      VelmoraHost("--yes edit " + id + ":/mine.pdf -- cp '" + edited.string() + "'");
+  EXPECT_EQ(edit.status, 0) << edit.err;
+  EXPECT_THAT(edit.err, HasSubstr("Check In> ok"));
+  EXPECT_THAT(library.Read("mine.pdf"), Optional(std::string("%PDF-1.7 mine, edited\n")));
 }
 
 }  // namespace

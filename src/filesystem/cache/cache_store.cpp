@@ -1,6 +1,7 @@
 #include "filesystem/cache/cache_store.h"
 
 #include <array>
+#include <set>
 #include <utility>
 
 #include "core/text/dates.h"
@@ -10,6 +11,8 @@
 
 namespace cirrolink {
 namespace {
+
+constexpr char kIndexName[] = "Cache.json";
 
 std::int64_t CurrentHour() { return GetCurrentTime() / 3600; }
 
@@ -32,12 +35,16 @@ CacheStore::CacheStore(host::PathView root, std::string_view connector_key,
       connector_folder_(PlainChildOf(root, connector_key)),
       account_folder_(PlainChildOf(connector_folder_, account_id)),
       files_folder_(PlainChildOf(account_folder_, "Files")),
-      index_file_(PlainChildOf(account_folder_, "Cache.json")) {
+      index_file_(IndexPath()) {
   if (!files_folder_ || !index_file_) host::RaiseHostError(velmora::kErrorGeneral);
 }
 
 CacheIndex& CacheStore::index() {
-  if (!index_) index_ = CacheIndex::Parse(ReadIndexFile());
+  if (!index_) {
+    const std::optional<std::string> text = ReadIndexFile();
+    index_ = CacheIndex::Parse(text.value_or(""));
+    if (text) RemoveStrays();
+  }
   return *index_;
 }
 
@@ -114,33 +121,62 @@ void CacheStore::Purge(const PurgeOptions& options) {
 
 void CacheStore::DeleteStoreFiles() {
   index_.emplace();
-  index_file_.RemoveFile();
+  for (const host::Path& file : host::FilesIn(account_folder_)) file.RemoveFile();
   for (const host::Path& file : host::FilesIn(files_folder_)) file.RemoveFile();
   files_folder_.RemoveFolder();
   account_folder_.RemoveFolder();
   connector_folder_.RemoveFolder();  // The host refuses while another account is in it.
 }
 
-// As much as can be read: an index that breaks off still has its first entries.
-std::string CacheStore::ReadIndexFile() const {
+// Empty when there is no index yet. An index that breaks off still has its first entries.
+std::optional<std::string> CacheStore::ReadIndexFile() const {
   std::string text;
-  host::Attempt([&] {
+  const velmora::ErrorCode error = host::Attempt([&] {
     const host::File file = host::OpenFile(
         {host::VelmSupport().GetAlternateFileSystem(), index_file_.get()}, velmora::kOpenRead);
-    if (!file) return;
+    if (!file) {
+      if (index_file_.Exists()) host::RaiseHostError(velmora::kFileErrorIo);
+      return;
+    }
     std::array<char, 4096> block;
     while (const std::size_t count = file.Read(block)) text.append(block.data(), count);
   });
+  if (error) return std::nullopt;
   return text;
 }
 
+// The new index takes the place of the old one whole, so that an end of the process or a full disk
+// midway leaves the old one as it was.
 bool CacheStore::Save() {
   return !host::Attempt([&] {
-    const std::string text = index().Serialize();
-    const host::File file = host::OpenFile(index_file_, host::kReadWriteCreate);
-    file.Clear();
-    file.Write(text);
+    host::TempFile file = host::TempFile::CreateBeside(index_file_);
+    if (!file) host::RaiseHostError(velmora::kFileErrorWrite);
+    file.Write(index().Serialize());
+    file.Flush();
+    if (!file.MoveTo(IndexPath())) {
+      // A host may move a file only where none is.
+      index_file_.RemoveFile();
+      if (!file.MoveTo(IndexPath())) host::RaiseHostError(velmora::kFileErrorWrite);
+    }
+    const host::Path saved = file.Keep();
   });
+}
+
+host::Path CacheStore::IndexPath() const { return PlainChildOf(account_folder_, kIndexName); }
+
+// What a process that ended midway left behind: copies that the index no longer names, and the
+// start of an index that never took the old one's place. Only the index and "Files" belong here.
+void CacheStore::RemoveStrays() const {
+  std::set<std::string_view> named;
+  for (const CacheEntry& entry : index_->entries()) named.insert(entry.fileNameOnDisc);
+  for (const host::Path& file : host::FilesIn(files_folder_)) {
+    const std::optional<std::string> name = file.Name();
+    if (name && !named.contains(*name)) file.RemoveFile();
+  }
+  for (const host::Path& file : host::FilesIn(account_folder_)) {
+    const std::optional<std::string> name = file.Name();
+    if (name && *name != kIndexName) file.RemoveFile();
+  }
 }
 
 void CacheStore::RemoveFiles(const CacheIndex::FileNames& names) const {

@@ -51,8 +51,10 @@ class CacheStore {
  private:
   bool CopyFileIntoStore(host::FileView source, CacheEntry entry);
   void Discard(std::string_view uri);
-  std::string ReadIndexFile() const;
+  std::optional<std::string> ReadIndexFile() const;
   bool Save();
+  host::Path IndexPath() const;
+  void RemoveStrays() const;
   void RemoveFiles(const CacheIndex::FileNames& names) const;
 
   std::int64_t quota_;

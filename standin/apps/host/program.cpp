@@ -39,7 +39,8 @@ Program::Program(CLI::App& app) : module_(os::OwnProgramFile().replace_filename(
                  "The OneDrive endpoints to choose: graph, v1 (Graph, and v1 for business "
                  "accounts) or legacy (default: graph, or v1 once the module has asked for it)")
       ->check(CLI::IsMember({"graph", "v1", "legacy"}));
-  app.add_flag("--yes", terminal_.always_agree, "Press the first button of every alert");
+  app.add_flag("--yes", terminal_.always_agree,
+               "Press the first button of every alert, and OK in every dialog");
 }
 
 Host& Program::host() {

@@ -171,6 +171,7 @@ void Carry(Dialog& dialog, std::string line) {
 
 void Terminal::RunDialog(Dialog& dialog) {
   Draw({});
+  if (always_agree) return AcceptUnasked(dialog);
   std::cerr << "== " << dialog.title() << " ==\n" << kDialogHelp;
   while (!dialog.closed()) {
     for (const DialogItem* item : dialog.ShownItems()) PrintItem(dialog, *item);
@@ -187,6 +188,20 @@ void Terminal::RunDialog(Dialog& dialog) {
       std::cerr << "  " << error.what() << '\n';
     }
   }
+}
+
+// The dialog is shown once, as it stands, so that what was accepted can be read afterwards. One
+// whose OK is refused, or that keeps coming back, is left to the dialog manager, which cancels it.
+void Terminal::AcceptUnasked(Dialog& dialog) {
+  std::cerr << "== " << dialog.title() << " ==\n";
+  for (const DialogItem* item : dialog.ShownItems()) PrintItem(dialog, *item);
+  if (++times_agreed_[dialog.title()] > kMostTimesToAgree) {
+    std::cerr << dialog.title() << "> (cancelled)\n";
+    return;
+  }
+  std::cerr << dialog.title() << "> ok\n";
+  dialog.Press(velmora::kItemOk);
+  if (!dialog.closed()) std::cerr << "  (refused, so cancelled)\n";
 }
 
 }  // namespace standin

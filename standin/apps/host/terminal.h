@@ -24,11 +24,13 @@ class Terminal {
   // A progress bar, when standard error is a terminal.
   void Show(const ProgressState& progress);
 
-  // Press the first button without asking, but cancel an alert that keeps coming back.
+  // Press the first button of an alert, or OK in a dialog, without asking; but cancel an alert or
+  // a dialog that keeps coming back.
   bool always_agree = false;
 
  private:
   std::uint32_t AnswerUnasked(const Alert& alert);
+  void AcceptUnasked(Dialog& dialog);
   void Draw(const std::string& bar);
 
   std::map<std::string, int> times_agreed_;

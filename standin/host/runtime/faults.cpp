@@ -31,6 +31,10 @@ void Faults::FailFileOperation(std::int64_t nth) {
   failing_file_operation_ = file_operations_ + nth;
 }
 
+void Faults::EndFileOperationsAt(std::int64_t nth) {
+  last_file_operation_ = file_operations_ + nth - 1;
+}
+
 void Faults::ShortenWrite(std::int32_t most_bytes, std::int64_t nth) {
   short_write_ = {most_bytes, FromFirstCall(nth, calls("WriteFile"))};
 }
@@ -39,6 +43,7 @@ void Faults::Clear() {
   for (auto& [name, site] : sites_) site.faults.clear();
   short_write_.reset();
   failing_file_operation_ = 0;
+  last_file_operation_.reset();
 }
 
 std::int64_t Faults::calls(std::string_view call) const { return SiteOf(sites_, call).calls; }
@@ -53,7 +58,11 @@ std::optional<HostFault> Faults::Enter(Site& site) {
   std::optional<HostFault> due;
   if (site.is_file_operation) {
     names_.push_back(site.name);
-    if (++file_operations_ == failing_file_operation_) due = HostFault{};
+    ++file_operations_;
+    if (file_operations_ == failing_file_operation_ ||
+        (last_file_operation_ && file_operations_ > *last_file_operation_)) {
+      due = HostFault{};
+    }
   }
   for (const HostFault& fault : site.faults) {
     if (Hits(fault.nth, site.calls)) due = fault;

@@ -42,6 +42,9 @@ class Faults {
   void Fail(std::string_view call, HostFault fault = {});
   // Fails the Nth call that has to do with paths, folders or files, whichever it is.
   void FailFileOperation(std::int64_t nth);
+  // Fails that call and every such call after it, as if the process had ended just before it: the
+  // disk stays as the calls before left it.
+  void EndFileOperationsAt(std::int64_t nth);
   // Lets "WriteFile" take at most `most_bytes`, which may be 0, without an error.
   void ShortenWrite(std::int32_t most_bytes, std::int64_t nth = kEveryCall);
   void Clear();
@@ -67,6 +70,7 @@ class Faults {
   std::map<std::string, Site, std::less<>> sites_;
   std::optional<ShortWrite> short_write_;
   std::int64_t failing_file_operation_ = 0;
+  std::optional<std::int64_t> last_file_operation_;  // That was let through.
   std::int64_t file_operations_ = 0;
   std::vector<std::string_view> names_;  // Of the sites, which stay where they are.
   std::int64_t struck_ = 0;
