@@ -27,12 +27,18 @@ struct FolderIterator {
 
 using IteratorHandle = HandleTo<FileSysIterator, FolderIterator>;
 
+// Tells the account where the listing stands, for a host that asks whether a page is left.
+void RecordListingPage(const FolderIterator& iterator) {
+  if (!host::IsMetadataCacheEnabled()) return;
+  const TPPathData& folder = *iterator.folder;
+  GetAccountManager().SetListingPage(folder.auth(), folder.uri.GetId(), iterator.listing);
+}
+
 FolderIterator StartFolderListing(const TPStoragePathname& folder) {
   TPStorageAccountManager& accounts = GetAccountManager();
   const AuthInfoPtr auth = folder->auth();
-  const std::string& id = folder->uri.GetId();
-  const bool host_asks_for_pages = host::IsMetadataCacheEnabled();
-  if (host_asks_for_pages && accounts.GetListingState(auth).listed_folder != id) {
+  if (host::IsMetadataCacheEnabled() &&
+      accounts.GetListingState(auth).listed_folder != folder->uri.GetId()) {
     accounts.RestartPaging(auth);
   }
 
@@ -42,16 +48,22 @@ FolderIterator StartFolderListing(const TPStoragePathname& folder) {
     host::RaiseHostError(velmora::kFileErrorNotAFolder);
   }
 
-  if (host_asks_for_pages) accounts.SetListingPage(auth, id, listing);
-  return {listing, folder};
+  FolderIterator iterator = {listing, folder};
+  RecordListingPage(iterator);
+  return iterator;
 }
 
+// Every connector fetches the further pages inside the listing, as a host may never ask for them.
 bool NextFolderListingItem(FolderIterator& iterator, HostItemPropsRecord* props, HostPath* child) {
   const TPPathData& folder = *iterator.folder;
-  const auto [result, metadata] = iterator.listing->GetChild(
-      iterator.position, folder.auth(), /*fetch_next=*/!host::IsMetadataCacheEnabled());
+  const auto [result, metadata] =
+      iterator.listing->GetChild(iterator.position, folder.auth(), /*fetch_next=*/true);
   if (result != StorageResult::Success) host::RaiseHostError(MapListingError(result));
-  if (!metadata) return false;
+  if (!metadata) {
+    // No page is left for a host that asks.
+    RecordListingPage(iterator);
+    return false;
+  }
 
   ++iterator.position;
   if (props) *props = metadata->GetItemProps();

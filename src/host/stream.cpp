@@ -1,5 +1,6 @@
 #include "host/stream.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <memory>
@@ -18,10 +19,15 @@ std::size_t StreamView::Read(std::span<char> buffer) const {
   return static_cast<std::size_t>(count);
 }
 
-std::string StreamView::ReadAll() const {
+std::string StreamView::ReadAll(std::size_t limit) const {
   std::string bytes;
   std::array<char, 4096> block;
-  while (const std::size_t count = Read(block)) bytes.append(block.data(), count);
+  while (bytes.size() < limit) {
+    const std::size_t count =
+        Read(std::span(block).first(std::min(block.size(), limit - bytes.size())));
+    if (count == 0) break;
+    bytes.append(block.data(), count);
+  }
   return bytes;
 }
 

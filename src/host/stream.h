@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,7 +22,8 @@ class StreamView : public View<velmora::HostStream> {
 
   // At most `buffer.size()` bytes; 0 at the end.
   std::size_t Read(std::span<char> buffer) const;
-  std::string ReadAll() const;
+  // The rest of the stream, but never more than `limit` bytes of it.
+  std::string ReadAll(std::size_t limit = std::numeric_limits<std::size_t>::max()) const;
 };
 
 void CloseStream(StreamView stream) noexcept;

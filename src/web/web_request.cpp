@@ -53,7 +53,7 @@ AuthenticatedWebRequest::AuthenticatedWebRequest(AuthInfoPtr auth) : auth_(std::
 
 AuthInfoPtr AuthenticatedWebRequest::GetAuthInfo() const {
   const TPStorageBase* connector = FindStorage(auth_->connector_key());
-  return connector && IsAddressOn(url_, connector->constants().GetServiceHosts()) ? auth_ : nullptr;
+  return connector && IsAddressOn(url_, connector->GetServiceHosts(auth_)) ? auth_ : nullptr;
 }
 
 }  // namespace cirrolink

@@ -10,8 +10,15 @@ std::string WebResponseHead::Header(const std::string& name) const {
 }
 
 std::optional<JSONValue> ReadJsonBody(const HttpReply& reply) {
-  const std::string body = reply.body.ReadAll();
-  if (body.empty() || !http::IsSuccess(reply.status)) return ParseJsonDocument(body);
+  if (!http::IsSuccess(reply.status)) {
+    // What is cut off at the bound is lost, but the members complete by then are kept.
+    return ParseJsonDocument(reply.body.ReadAll(kMaxErrorBodySize));
+  }
+
+  // One byte more than the bound tells a reply that is too long from one that just fits.
+  const std::string body = reply.body.ReadAll(kMaxJsonReplySize + 1);
+  if (body.size() > kMaxJsonReplySize) return std::nullopt;
+  if (body.empty()) return ParseJsonDocument(body);
 
   std::optional<JSONValue> json = ParseCompleteJson(body);
   if (json && json->type() != JsonType::kObject) json.reset();

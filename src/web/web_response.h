@@ -48,8 +48,15 @@ WebResponsePtr<T> MakeResponse(const HttpReply& reply) {
   return std::make_shared<WebResponse<T>>(WebResponse<T>{{reply.status, reply.headers}});
 }
 
+// The largest JSON reply that is read. A page of 1,000 Box entries with every field comes to less
+// than 1 MiB, the longest page that any of the services sends.
+inline constexpr std::size_t kMaxJsonReplySize = std::size_t{8} << 20;
+// How much of an error's body is read: its code and message come first, and are short.
+inline constexpr std::size_t kMaxErrorBodySize = std::size_t{64} << 10;
+
 // The body as JSON. Nothing for a successful reply whose body is neither empty nor a whole JSON
-// object: what is left of it might pass for an answer. An error's body may be anything.
+// object, or is longer than kMaxJsonReplySize: what is left of it might pass for an answer. An
+// error's body may be anything, and only its first kMaxErrorBodySize bytes are read.
 std::optional<JSONValue> ReadJsonBody(const HttpReply& reply);
 
 // The response whose payload `read` makes of the body, whatever the status.

@@ -49,6 +49,11 @@ struct Environment {
   ContentStore contents;
   // No page of a listing is longer, whatever the request asks for.
   std::size_t page_limit = std::numeric_limits<std::size_t>::max();
+  // A hostile service, as a test may want one. Listings never end: past their last entry come empty
+  // pages, each pointing to another.
+  bool endless_listings = false;
+  // Links to a listing's further pages point to this host, when it is not empty.
+  std::string next_link_host;
 };
 
 class Service {

@@ -89,6 +89,16 @@ void Services::SetPageSize(std::size_t size) {
   environment_.page_limit = size;
 }
 
+void Services::SetEndlessListings() {
+  const std::lock_guard lock(mutex_);
+  environment_.endless_listings = true;
+}
+
+void Services::SetNextLinkHost(std::string host) {
+  const std::lock_guard lock(mutex_);
+  environment_.next_link_host = std::move(host);
+}
+
 void Services::Inject(RequestFilter filter, Fault fault, int times) {
   const std::lock_guard lock(mutex_);
   injections_.push_back({std::move(filter), std::move(fault), times});
@@ -107,6 +117,8 @@ void Services::ClearFaults() {
   const std::lock_guard lock(mutex_);
   injections_.clear();
   offline_ = false;
+  environment_.endless_listings = false;
+  environment_.next_link_host.clear();
 }
 
 int Services::fault_count() const {

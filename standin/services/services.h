@@ -58,6 +58,10 @@ class Services {
 
   // No page of any listing is longer.
   void SetPageSize(std::size_t size);
+  // Until ClearFaults, every listing goes on for ever with empty pages.
+  void SetEndlessListings();
+  // Until ClearFaults, links to a listing's further pages point to `host`.
+  void SetNextLinkHost(std::string host);
 
   // Hits the next `times` requests that the filter lets through.
   void Inject(RequestFilter filter, Fault fault, int times = kAlways);

@@ -41,7 +41,6 @@ TEST_P(ListingTest, APageThatFailsFailsTheListing) {
 }
 
 TEST_P(ListingTest, APageThatLinksToItselfFailsTheListing) {
-  if (!GetParam()) GTEST_SKIP() << "the connector follows its own links";
   const standin::RemotePath folder = *account_.Resolve("/Folder");
   service().repeats_page_links = true;
   EXPECT_FALSE(folder.ListNames());

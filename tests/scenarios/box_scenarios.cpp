@@ -9,8 +9,10 @@ class BoxScenarios : public ServicesConnector {
  public:
   explicit BoxScenarios(const std::filesystem::path& folder) : ServicesConnector(folder, "box") {}
 
-  // Box's pages are fetched inside the listing.
-  bool HostTakesPages() const override { return false; }
+  // Box asks for a further page by its offset, which names no host.
+  bool Inject(Fault fault) override {
+    return fault != Fault::kForeignNextLink && ServicesConnector::Inject(fault);
+  }
 };
 
 INSTANTIATE_CONNECTOR_SCENARIOS(Box, BoxScenarios);

@@ -385,6 +385,8 @@ StorageResult DiskMetadata::Fetch(const AuthInfoPtr& auth, std::size_t offset, b
   Page page;
   const StorageResult result = storage_->FetchPage(auth, folder_id_, offset, page);
   if (result != StorageResult::Success) return result;
+  // A page that links to itself would be listed for ever.
+  if (page.next == offset) return StorageResult::Failure;
   if (!append) children_.clear();
   children_.insert(children_.end(), page.children.begin(), page.children.end());
   next_ = page.next;

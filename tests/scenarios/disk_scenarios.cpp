@@ -40,6 +40,9 @@ class DiskConnector final : public ScenarioConnector {
         break;
       case Fault::kGrantRevoked:
         return false;  // The disk's grants cannot be revoked.
+      case Fault::kEndlessListing:
+      case Fault::kForeignNextLink:
+        return false;  // The disk lists what it holds.
     }
     return true;
   }

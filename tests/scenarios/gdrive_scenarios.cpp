@@ -8,8 +8,10 @@ class GDriveScenarios : public ServicesConnector {
   explicit GDriveScenarios(const std::filesystem::path& folder)
       : ServicesConnector(folder, "googleDrive") {}
 
-  // Drive's pages are fetched inside the listing.
-  bool HostTakesPages() const override { return false; }
+  // Drive asks for a further page by a token, which names no host.
+  bool Inject(Fault fault) override {
+    return fault != Fault::kForeignNextLink && ServicesConnector::Inject(fault);
+  }
 };
 
 INSTANTIATE_CONNECTOR_SCENARIOS(GoogleDrive, GDriveScenarios);

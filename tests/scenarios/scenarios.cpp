@@ -193,14 +193,21 @@ TEST_P(ConnectorScenario, AFolderOfSeveralPagesListsEachChildOnce) {
   connector().SetPageSize(3);
 
   const std::string id = connector().AddAccount(host(), 0);
-  for (const bool metadata_cache : {false, true}) {
-    SCOPED_TRACE(metadata_cache ? "with the host's metadata cache" : "without it");
-    Restart([&](standin::Host& host) { host.settings().metadata_cache = metadata_cache; });
+  struct Host {
+    const char* name;
+    bool metadata_cache;
+    bool asks_for_pages;
+  };
+  for (const Host& kind : {Host{"without the host's metadata cache", false, true},
+                           Host{"with it, asking for further pages", true, true},
+                           Host{"with it, asking for none", true, false}}) {
+    SCOPED_TRACE(kind.name);
+    Restart([&](standin::Host& host) { host.settings().metadata_cache = kind.metadata_cache; });
     const RemoteAccount account = AccountOf(id);
     const RemotePath folder = *account.Resolve("/Reports");
     const std::string other = *account.Resolve("/Other.pdf")->ToText();
 
-    standin::ListOptions options;
+    standin::ListOptions options = {.asks_for_pages = kind.asks_for_pages};
     int pauses = 0;
     // A path made afresh, which knows nothing of its item until the service is asked.
     options.between_pages = [&] {
@@ -209,15 +216,46 @@ TEST_P(ConnectorScenario, AFolderOfSeveralPagesListsEachChildOnce) {
     };
     EXPECT_THAT(*folder.ListNames(options), UnorderedElementsAreArray(names));
     EXPECT_THAT(tree().List("Reports"), UnorderedElementsAreArray(names));
-    if (metadata_cache && connector().HostTakesPages()) {
-      EXPECT_GT(pauses, 0) << "the host took the listing page by page";
-    }
+    EXPECT_EQ(pauses, 0) << "the listing took every page, and left the host none to ask for";
 
     const auto props = folder.Properties();
     ASSERT_TRUE(props);
     EXPECT_TRUE(props->exists);
     EXPECT_TRUE(props->is_folder);
   }
+}
+
+// A service that pages for ever, or whose links lead to someone else's host, can neither hold the
+// host in a listing nor have the account's token sent there.
+TEST_P(ConnectorScenario, AHostileListingEndsAndKeepsTheTokenHome) {
+  // Far more than the module may ask before it gives up, and still soon over.
+  constexpr int kRequestsAtMost = 1'000;
+  for (const char* name : {"A.pdf", "B.pdf", "C.pdf"}) {
+    tree().Put(std::string("Reports/") + name, name);
+    tree().Put(std::string("Letters/") + name, name);
+  }
+  connector().SetPageSize(2);
+  const RemoteAccount account = SignIn();
+  const RemotePath reports = *account.Resolve("/Reports");
+  const RemotePath letters = *account.Resolve("/Letters");
+
+  if (connector().Inject(Fault::kEndlessListing)) {
+    // Else a listing that never ends would hold the test too.
+    ASSERT_TRUE(connector().InjectAt(kRequestsAtMost, RequestFault::kNoConnection));
+    connector().ClearCounts();
+    EXPECT_FALSE(reports.ListNames()) << "a listing without end is no listing";
+    EXPECT_LT(connector().requests().size(), kRequestsAtMost) << "the listing ended by itself";
+    connector().ClearFaults();
+  }
+
+  if (connector().Inject(Fault::kForeignNextLink)) {
+    EXPECT_FALSE(letters.ListNames()) << "a page that did not come is missing";
+    EXPECT_EQ(connector().tokens_abroad(), 0);
+    connector().ClearFaults();
+  }
+  // A path of its own, which has no listing to continue.
+  EXPECT_THAT(*account.Resolve("/Letters")->ListNames(),
+              UnorderedElementsAreArray({"A.pdf", "B.pdf", "C.pdf"}));
 }
 
 // Documents

@@ -68,6 +68,11 @@ enum class Fault {
   kNoConnection,
   // The drive has no room for one more byte.
   kDriveFull,
+  // Listings never end: past their last entry come empty pages, each pointing to another.
+  kEndlessListing,
+  // The links to a listing's further pages point to a host of someone else's, as one of another
+  // tenant of the same service would be. See tokens_abroad.
+  kForeignNextLink,
 };
 
 // What can befall one request.
@@ -105,14 +110,12 @@ class ScenarioConnector {
   virtual int requests_hit() const = 0;
   // Successful refreshes of an access token.
   virtual int refresh_count() = 0;
+  // Requests that came with an access token to the foreign host of kForeignNextLink.
+  virtual int tokens_abroad() const { return 0; }
 
   virtual std::int64_t bytes_downloaded() const = 0;
   virtual std::int64_t bytes_uploaded() const = 0;
   virtual void ClearCounts() = 0;
-
-  // Whether the host asks for a listing's further pages, with its metadata cache on. A connector
-  // that fetches them inside the listing itself gives the host none to ask for.
-  virtual bool HostTakesPages() const { return true; }
 
   // Why the scenario of that name does not apply; nothing when it does.
   virtual std::optional<std::string> Skip(std::string_view /*scenario*/) const {

@@ -1,5 +1,6 @@
 #include "tests/scenarios/services_connector.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "tests/support/built_module.h"
@@ -55,6 +56,12 @@ bool ServicesConnector::Inject(Fault fault) {
     case Fault::kDriveFull:
       tree().SetQuota(tree().used());
       return true;
+    case Fault::kEndlessListing:
+      services_.SetEndlessListings();
+      return true;
+    case Fault::kForeignNextLink:
+      services_.SetNextLinkHost(kForeignHost);
+      return true;
   }
   return false;
 }
@@ -91,6 +98,13 @@ std::vector<std::string> ServicesConnector::requests() const {
 void ServicesConnector::ClearFaults() {
   services_.ClearFaults();
   tree().SetQuota(std::nullopt);
+}
+
+int ServicesConnector::tokens_abroad() const {
+  const std::string origin = std::string("https://") + kForeignHost + "/";
+  return static_cast<int>(std::ranges::count_if(services_.Log(), [&](const auto& request) {
+    return request.url.starts_with(origin) && request.headers.contains("Authorization");
+  }));
 }
 
 int ServicesConnector::refresh_count() { return services_.OAuth(key_).refresh_count(); }

@@ -21,6 +21,9 @@ namespace cirrolink::scenarios {
 
 class ServicesConnector : public ScenarioConnector {
  public:
+  // Where kForeignNextLink points: a host of another tenant of Microsoft's, which answers 404.
+  static constexpr char kForeignHost[] = "evil-tenant.sharepoint.com";
+
   enum class Transport { kDirect, kTls };
 
   ServicesConnector(const std::filesystem::path& folder, std::string key,
@@ -42,6 +45,7 @@ class ServicesConnector : public ScenarioConnector {
   std::vector<std::string> requests() const override;
   int requests_hit() const override { return services_.fault_count(); }
   int refresh_count() override;
+  int tokens_abroad() const override;
 
   std::int64_t bytes_downloaded() const override { return services_.bytes_downloaded(); }
   std::int64_t bytes_uploaded() const override { return services_.bytes_uploaded(); }

@@ -12,6 +12,30 @@ namespace {
 
 namespace http_ = standin::http;
 
+// A body of `size` bytes, made up as it is read: `head`, then `filler` to the end. It counts the
+// bytes read of it, which tell how much of it a reply took.
+class MadeUpBody final : public http_::Body {
+ public:
+  MadeUpBody(std::string head, char filler, std::uint64_t size,
+             std::shared_ptr<std::uint64_t> bytes_read)
+      : head_(std::move(head)), filler_(filler), size_(size), bytes_read_(std::move(bytes_read)) {}
+
+  std::optional<std::size_t> Read(std::span<char> buffer) override {
+    std::uint64_t& at = *bytes_read_;
+    const std::size_t count = std::min<std::uint64_t>(buffer.size(), size_ - at);
+    const std::size_t from_head = at < head_.size() ? head_.copy(buffer.data(), count, at) : 0;
+    std::fill(buffer.begin() + from_head, buffer.begin() + count, filler_);
+    at += count;
+    return count;
+  }
+
+ private:
+  std::string head_;
+  char filler_;
+  std::uint64_t size_;
+  std::shared_ptr<std::uint64_t> bytes_read_;
+};
+
 class WebResponseTest : public StartedConnectorTest {
  protected:
   WebResponseTest() {
@@ -26,6 +50,20 @@ class WebResponseTest : public StartedConnectorTest {
                           {{"Content-Length", std::to_string(length.value_or(body.size()))}},
                           http_::MakeBody(body)};
     });
+  }
+
+  // Every request is answered with `status` and a made-up body of `size` bytes; answers the count
+  // of the bytes read of each.
+  std::shared_ptr<std::uint64_t> AnswerHuge(int status, std::string head, char filler,
+                                            std::uint64_t size) {
+    auto bytes_read = std::make_shared<std::uint64_t>(0);
+    host().web().SetTransport([=](const http_::Request&) {
+      *bytes_read = 0;
+      return http_::Reply{status,
+                          {{"Content-Length", std::to_string(size)}},
+                          std::make_unique<MadeUpBody>(head, filler, size, bytes_read)};
+    });
+    return bytes_read;
   }
 
   AuthInfoPtr auth_;
@@ -54,6 +92,40 @@ TEST_F(WebResponseTest, ASuccessfulReplyMustBeWholeJson) {
     EXPECT_EQ(response->status, each.status);
     EXPECT_EQ(response->payload.id, each.status == 200 && !each.body.empty() ? "u-7" : "");
   }
+}
+
+// Whatever a service sends, a reply takes little more memory than the largest that is of use.
+TEST_F(WebResponseTest, AHugeReplyIsReadNoFurtherThanItsBound) {
+  constexpr std::uint64_t kHuge = std::uint64_t{256} << 20;
+  // Room for the last block read, and for the host's own buffers.
+  constexpr std::uint64_t kSlack = 256 * 1024;
+
+  // Larger than any page of a real listing, and still under the bound.
+  constexpr std::uint64_t kLargePage = 3 * 1024 * 1024;
+  Answer(200, R"({"id":"u-7","name":")" + std::string(kLargePage, 'a') + R"("})");
+  auto response = FetchUser(auth_);
+  ASSERT_TRUE(response) << "a large page is still a reply";
+  EXPECT_EQ(response->payload.id, "u-7");
+
+  auto bytes_read = AnswerHuge(200, R"({"value":[{"id":")", 'x', kHuge);
+  EXPECT_FALSE(FetchUser(auth_)) << "a reply over the bound is a bad reply";
+  EXPECT_LE(*bytes_read, kMaxJsonReplySize + kSlack);
+
+  // An error's body on a download is read only as far as its code and message go.
+  bytes_read = AnswerHuge(404, R"({"type":"error","code":"not_found","message":")", 'x', kHuge);
+  host::TempFile file;
+  WebResponsePtr<FileData> download;
+  EXPECT_EQ(host::Attempt([&] {
+              download = SendRequest<FileData>(
+                  std::make_shared<DownloadRequest>(auth_, "https://api.cirrolink.test/content",
+                                                    file, nullptr),
+                  ParseFileDataResponse);
+            }),
+            0);
+  ASSERT_TRUE(download);
+  EXPECT_EQ(download->status, 404);
+  EXPECT_EQ(download->payload.code, "not_found");
+  EXPECT_LE(*bytes_read, kMaxErrorBodySize + kSlack);
 }
 
 TEST_F(WebResponseTest, ADownloadIsTheWholeContentOrAFailure) {

@@ -24,6 +24,9 @@ WebResponsePtr<BoxFolderItems> FetchFolderItems(const AuthInfoPtr& auth,
       std::make_shared<BoxFolderItemsRequest>(auth, folder_id, kBoxPageLimit, offset));
 }
 
+// Box pages by offset. The guard of the listing takes each page as if an address led to it.
+std::string PageLink(std::int64_t offset) { return "offset=" + std::to_string(offset); }
+
 }  // namespace
 
 BoxAssetMetadata::BoxAssetMetadata(BoxMetaData item)
@@ -65,7 +68,8 @@ ChildResult BoxAssetMetadata::GetChild(std::uint32_t index, const AuthInfoPtr& a
   if (!item().is_folder()) return {StorageResult::Failure};
 
   std::uint32_t listed_at = creation_time();
-  if (NeedsPage(index)) {
+  // A page may be short, even empty, and yet not be the last.
+  while (NeedsPage(index)) {
     if (!auth) return {StorageResult::Unauthorized};
     if (const auto result = FetchPage(auth); result != StorageResult::Success) return {result};
     listed_at = GetCurrentTime();
@@ -94,9 +98,21 @@ StorageResult BoxAssetMetadata::FetchPage(const AuthInfoPtr& auth) {
   if (page->status != http::kOk) return MapBoxStatus(page->status);
 
   const std::int64_t limit = page->payload.limit.value_or(kBoxPageLimit);
-  listing.offset += limit > 0 ? limit : kBoxPageLimit;
-  listing.total_count = page->payload.total_count;
-  std::ranges::move(page->payload.entries, std::back_inserter(listing.children));
+  const std::int64_t next_offset = listing.offset + (limit > 0 ? limit : kBoxPageLimit);
+  const std::optional<std::int64_t> total_count = page->payload.total_count;
+  std::vector<BoxMetaData>& entries = page->payload.entries;
+  // The same test as NeedsPage's, once the page is in. The count that Box gives may be made up.
+  const bool is_last = total_count ? *total_count <= next_offset
+                                   : listing.children.size() + entries.size() <
+                                         static_cast<std::size_t>(next_offset);
+  if (!listing.pages.Admit(PageLink(listing.offset), is_last ? "" : PageLink(next_offset), entries,
+                           &BoxMetaData::id)) {
+    return StorageResult::Failure;
+  }
+
+  listing.offset = next_offset;
+  listing.total_count = total_count;
+  std::ranges::move(entries, std::back_inserter(listing.children));
   return StorageResult::Success;
 }
 

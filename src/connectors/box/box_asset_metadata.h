@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "connectors/box/box_item.h"
+#include "connectors/common/listing_guard.h"
 #include "core/storage/asset_metadata.h"
 
 namespace cirrolink {
@@ -38,6 +39,7 @@ class BoxAssetMetadata : public AssetMetadata {
     std::int64_t offset = 0;  // Of the next page.
     std::optional<std::int64_t> total_count;
     std::vector<BoxMetaData> children;
+    ListingGuard pages;
   };
   struct Shared {
     BoxMetaData item;

@@ -9,7 +9,13 @@
 namespace cirrolink {
 
 DriveItemMetadata::DriveItemMetadata(DriveItem item)
-    : shared_(std::make_shared<Shared>(Shared{std::move(item)})) {}
+    : shared_(std::make_shared<Shared>(Shared{std::move(item)})) {
+  if (this->item().isListing) {
+    // The first page cannot be refused.
+    [[maybe_unused]] const bool taken =
+        shared_->pages.Admit({}, this->item().nextLink, this->item().children, &DriveItem::id);
+  }
+}
 
 velmora::HostItemPropsRecord DriveItemMetadata::GetItemProps() const {
   if (item().id.empty()) return {};
@@ -61,11 +67,10 @@ StorageResult DriveItemMetadata::FollowLink(const AuthInfoPtr& auth,
   if (const auto result = FetchPage(auth, link, page); result != StorageResult::Success) {
     return result;
   }
-  // A link that comes round again would list the same children for ever.
-  const bool repeats = page.nextLink == link || shared_->followed_links.contains(page.nextLink);
-  if (!page.isListing || repeats) return StorageResult::Failure;
-
-  shared_->followed_links.insert(link);
+  if (!page.isListing ||
+      !shared_->pages.Admit(link, page.nextLink, page.children, &DriveItem::id)) {
+    return StorageResult::Failure;
+  }
   shared_->item.nextLink = std::move(page.nextLink);
   children = std::move(page.children);
   return StorageResult::Success;

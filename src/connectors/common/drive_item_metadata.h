@@ -1,10 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <set>
 #include <string>
 
 #include "connectors/common/drive_item.h"
+#include "connectors/common/listing_guard.h"
 #include "core/storage/asset_metadata.h"
 
 namespace cirrolink {
@@ -43,7 +43,7 @@ class DriveItemMetadata : public AssetMetadata {
 
   struct Shared {
     DriveItem item;
-    std::set<std::string> followed_links;
+    ListingGuard pages;
   };
   std::shared_ptr<Shared> shared_;
 };

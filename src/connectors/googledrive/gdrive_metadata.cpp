@@ -106,17 +106,13 @@ StorageResult GDriveAssetMetaData::FetchGDriveChildPage(const AuthInfoPtr& auth)
   if (reply->status != http::kOk) return DriveStatusToStorageError(reply->status);
 
   GDriveChildList& page = reply->payload;
-  // A token that comes round again would list the same children for ever.
-  if (!page.nextPageToken.empty() &&
-      (page.nextPageToken == token || used_page_tokens_.contains(page.nextPageToken))) {
+  if (token.empty()) pages_.Restart();
+  if (!pages_.Admit(token, page.nextPageToken, page.files, &GDriveAssetMetaData::id)) {
     return StorageResult::Failure;
   }
   if (token.empty()) {
     children_.clear();
-    used_page_tokens_.clear();
     is_listed_ = true;
-  } else {
-    used_page_tokens_.insert(token);
   }
   next_page_token_ = std::move(page.nextPageToken);
   for (GDriveAssetMetaData& file : page.files) children_.push_back(std::move(file));

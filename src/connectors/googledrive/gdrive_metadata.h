@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "connectors/common/listing_guard.h"
 #include "core/json/json_value.h"
 #include "core/storage/asset_metadata.h"
 #include "web/web_request.h"
@@ -63,7 +63,7 @@ class GDriveAssetMetaData final : public AssetMetadata {
   bool is_listed_ = false;  // Its first page has come.
   std::vector<GDriveAssetMetaData> children_;
   std::string next_page_token_;
-  std::set<std::string> used_page_tokens_;
+  ListingGuard pages_;
 };
 
 GDriveAssetMetaData ReadGDriveFile(const JSONValue& json);

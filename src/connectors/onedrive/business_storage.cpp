@@ -20,17 +20,34 @@ bool IsPlainHostLabel(std::string_view label) {
          label.back() != '-' && std::ranges::all_of(label, is_allowed);
 }
 
+// The name of the account's tenant, as sign-in found it; empty when it is none that a host may
+// start with. May raise.
+std::string TenantOf(const AuthInfoPtr& auth) {
+  const host::CabinetView tokens = auth ? auth->tokens() : host::CabinetView();
+  std::string tenant = tokens.GetString("tenant").value_or("");
+  return IsPlainHostLabel(tenant) ? tenant : std::string();
+}
+
 }  // namespace
+
+std::vector<std::string> OneDriveBusinessStorageImpl::GetServiceHosts(
+    const AuthInfoPtr& auth) const {
+  std::vector<std::string> hosts = constants().GetServiceHosts();
+  if (const std::string tenant = TenantOf(auth); !tenant.empty()) {
+    hosts.push_back(tenant + "." + kSharePointDomain.Read());
+    hosts.push_back(tenant + onedrive::MySiteHostSuffix());
+  }
+  return hosts;
+}
 
 bool OneDriveBusinessStorageImpl::IsEndpointGone(const AuthInfoPtr& auth, std::int32_t status) {
   if (status == http::kGone) return true;
   return host::Protected(false, [&] {
-    const host::CabinetView tokens = auth ? auth->tokens() : host::CabinetView();
-    const auto tenant = tokens.GetString("tenant");
-    if (!tenant || !IsPlainHostLabel(*tenant)) return false;
+    const std::string tenant = TenantOf(auth);
+    if (tenant.empty()) return false;
 
     const auto probe = RunOneDriveCheckAPIDeprecationRequest(
-        auth, "https://" + *tenant + onedrive::MySiteHostSuffix() + "/_api/v2.0/$metadata");
+        auth, "https://" + tenant + onedrive::MySiteHostSuffix() + "/_api/v2.0/$metadata");
     return probe && probe->status == http::kNotFound;
   });
 }

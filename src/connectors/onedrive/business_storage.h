@@ -26,6 +26,8 @@ class OneDriveBusinessStorageImpl final : public OneDriveStorageImpl {
   StorageResult CreateAccount(const AuthInfoPtr& auth, const AccountRequest& request,
                               std::unique_ptr<StorageAccount>& account) override;
   StorageResult RefreshAccessToken(std::string& access_token, host::CabinetView tokens) override;
+  // Graph's, and the two hosts of the account's own tenant: another tenant's are someone else's.
+  std::vector<std::string> GetServiceHosts(const AuthInfoPtr& auth) const override;
   // Only a tenant's own API is probed, and only "not found" means that it is gone.
   bool IsEndpointGone(const AuthInfoPtr& auth, std::int32_t status) override;
 

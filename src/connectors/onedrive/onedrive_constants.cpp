@@ -48,7 +48,7 @@ host::Cabinet OneDriveStorageConstants::GetSignInParams(host::CabinetView reques
 }
 
 std::vector<std::string> OneDriveBusinessStorageConstants::GetServiceHosts() const {
-  return {kGraphHost.Read(), "." + kSharePointDomain.Read()};
+  return {kGraphHost.Read()};
 }
 
 std::string OneDriveBusinessStorageConstants::GetAuthorizeUrl() const {

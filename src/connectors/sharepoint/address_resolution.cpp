@@ -1,7 +1,8 @@
 #include "connectors/sharepoint/address_resolution.h"
 
-#include <set>
+#include <string>
 
+#include "connectors/common/listing_guard.h"
 #include "connectors/common/microsoft.h"
 #include "connectors/sharepoint/address_rules.h"
 #include "connectors/sharepoint/metadata_request.h"
@@ -63,9 +64,9 @@ StorageResult FindLibraryDrive(const AuthInfoPtr& auth, std::string_view site_id
   if (library_url.empty()) return BadRequest;
   const std::string wanted = Comparable(library_url);
 
-  std::set<std::string> listed;
-  for (std::string link = GraphBaseUrl() + "sites/" + EncodeId(site_id) + "/drives";
-       !link.empty() && listed.insert(link).second;) {
+  ListingGuard pages;
+  std::string link = GraphBaseUrl() + "sites/" + EncodeId(site_id) + "/drives";
+  for (bool more = true; more;) {
     const auto page = GetSharePointMetaData(auth, link);
     if (const StorageResult result = StatusOf(page); result != Success) return result;
     for (const SharePointMetaData& library : page->payload.children) {
@@ -74,7 +75,10 @@ StorageResult FindLibraryDrive(const AuthInfoPtr& auth, std::string_view site_id
         return Success;
       }
     }
-    link = page->payload.nextLink;
+    const std::string& next_link = page->payload.nextLink;
+    more = !next_link.empty() &&
+           pages.Admit(link, next_link, page->payload.children, &SharePointMetaData::id);
+    link = next_link;
   }
   return Forbidden;
 }

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/storage/asset_metadata.h"
 #include "core/storage/asset_uri.h"
@@ -92,6 +93,11 @@ class TPStorageBase {
   // user, which then takes the old one's place without a revocation.
   virtual bool SharesGrant(const TPStorageAuthInfo& /*old*/, const TPStorageAuthInfo& /*fresh*/) {
     return false;
+  }
+  // The only hosts that the account's token is sent to, in the form that IsAddressOn takes: by
+  // default the connector's. May raise.
+  virtual std::vector<std::string> GetServiceHosts(const AuthInfoPtr& /*auth*/) const {
+    return constants().GetServiceHosts();
   }
   // Ends the user's session in the browser.
   virtual void SignOutWebSession() {}

@@ -29,7 +29,8 @@ class TPStorageConstants {
   virtual std::string GetLocalizedLabel() const;
   std::uint32_t GetRegistrationFlag() const { return 1; }
 
-  // The only hosts that an access token is sent to, in the form that IsAddressOn takes.
+  // The hosts that every account of the connector sends its access token to, in the form that
+  // IsAddressOn takes.
   virtual std::vector<std::string> GetServiceHosts() const = 0;
 
   virtual bool UsesOAuthSignIn() const { return true; }

@@ -103,7 +103,7 @@ Result<std::vector<FolderEntry>> RemotePath::List(const ListOptions& options) co
     }
     std::vector<FolderEntry> entries;
     Enumerate(record, entries);
-    while (by_pages && connector->record->has_next_page(get())) {
+    while (by_pages && options.asks_for_pages && connector->record->has_next_page(get())) {
       if (options.between_pages) options.between_pages();
       Enumerate(record, entries);
     }

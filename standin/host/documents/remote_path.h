@@ -12,12 +12,14 @@ namespace standin {
 
 struct FolderEntry;
 
-// Both options count only while the host's metadata cache is on.
+// The options count only while the host's metadata cache is on.
 struct ListOptions {
   std::string sort_field = "none";
   std::string sort_order = "ascending";
   // Runs before each further page is asked for. It must not list a folder of the same account.
   std::function<void()> between_pages;
+  // Whether the host asks the connector, after the listing, for a further page. A host may not.
+  bool asks_for_pages = true;
 };
 
 // A path of a registered file system; RemoteAccount makes the first. Copies share one handle.

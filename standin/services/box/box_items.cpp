@@ -177,7 +177,10 @@ http::Reply Box::ListItems(const Call& call, const Item& folder) const {
     const Item& child = *folder.children[i];
     entries.push_back(ItemJson(child, fields, MayDownload(child)));
   }
-  return JsonReply(200, {{"total_count", count},
+  // An endless listing always has a page more to come.
+  const std::size_t total_count =
+      environment_.endless_listings ? std::max(count, offset + limit + 1) : count;
+  return JsonReply(200, {{"total_count", total_count},
                          {"entries", entries},
                          {"offset", offset},
                          {"limit", limit},

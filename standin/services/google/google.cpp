@@ -318,7 +318,7 @@ http::Reply Google::List(const Request& request) {
       files.push_back(FileJson(child, IsTrashed(child)));
   }
   Json list = {{"kind", "drive#fileList"}, {"incompleteSearch", false}, {"files", files}};
-  if (end < children.size()) {
+  if (end < children.size() || environment_.endless_listings) {
     const std::string token = "~!!~" + RandomText() + "+/=";
     page_tokens_[token] = {folder->id, end};
     list["nextPageToken"] = token;

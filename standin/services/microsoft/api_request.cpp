@@ -55,20 +55,32 @@ std::set<std::string> ApiRequest::Option(const std::string& name,
 
 Page ApiRequest::PageOf(std::size_t count, const std::string& url) const {
   Page page;
+  std::size_t skipped = 0;
   if (const std::string token = call.Query("$skiptoken"); !token.empty()) {
-    const auto skipped = token.starts_with(kSkipTokenPrefix)
-                             ? ParseCount(token.substr(kSkipTokenPrefix.size()))
-                             : std::nullopt;
-    if (!skipped) throw Invalid("The skip token is not valid.");
-    page.begin = std::min(static_cast<std::size_t>(*skipped), count);
+    const auto number = token.starts_with(kSkipTokenPrefix)
+                            ? ParseCount(token.substr(kSkipTokenPrefix.size()))
+                            : std::nullopt;
+    if (!number) throw Invalid("The skip token is not valid.");
+    skipped = static_cast<std::size_t>(*number);
+    page.begin = std::min(skipped, count);
   }
-  page.end = std::min(page.begin + std::min(kPageSize, page_limit), count);
-  if (page.end < count) {
+  page.end = std::min(page.begin + std::min(kPageSize, environment.page_limit), count);
+  if (page.end < count || environment.endless_listings) {
     const std::string order = call.Query("$orderby");
-    page.next_link = url + (order.empty() ? "?" : "?$orderby=" + http::Encode(order) + "&") +
-                     "$skiptoken=" + http::Encode(kSkipTokenPrefix) + std::to_string(page.end);
+    // Past the end, each empty page points one further.
+    const std::size_t next = std::max(page.end, skipped + 1);
+    page.next_link = OnLinkHost(url) +
+                     (order.empty() ? "?" : "?$orderby=" + http::Encode(order) + "&") +
+                     "$skiptoken=" + http::Encode(kSkipTokenPrefix) + std::to_string(next);
   }
   return page;
+}
+
+std::string ApiRequest::OnLinkHost(const std::string& url) const {
+  const std::string& host = environment.next_link_host;
+  if (host.empty()) return url;
+  const std::size_t start = url.find("://") + 3;
+  return url.substr(0, start) + host + url.substr(url.find('/', start));
 }
 
 std::string ApiRequest::UrlOf(const Drive& drive) const {

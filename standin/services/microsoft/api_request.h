@@ -47,7 +47,7 @@ struct ApiRequest {
   const Call& call;
   PathCursor path;
   Caller caller;
-  std::size_t page_limit;
+  const Environment& environment;
   // The address of the one drive that an older API serves; empty for Graph.
   std::string legacy_drive_url;
 
@@ -63,6 +63,8 @@ struct ApiRequest {
 
   // The page that the request asks for, of the `count` entries listed at `url`.
   Page PageOf(std::size_t count, const std::string& url) const;
+  // `url` on the host that links to further pages point to.
+  std::string OnLinkHost(const std::string& url) const;
   std::string UrlOf(const Drive& drive) const;
 
   // Refuses unless the token's scopes cover this request on that drive.

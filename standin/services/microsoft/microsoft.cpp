@@ -77,7 +77,7 @@ Site& Microsoft::SiteAt(std::string_view url) {
 }
 
 ApiRequest Microsoft::Admit(const Call& call, PathCursor path, std::string_view resource) const {
-  return {call, path, identity_.Authenticate(call, resource), environment_.page_limit};
+  return {call, path, identity_.Authenticate(call, resource), environment_};
 }
 
 std::optional<http::Reply> Microsoft::Route(const Call& call) {
