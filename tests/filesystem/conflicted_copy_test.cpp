@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <map>
+#include <string>
 
 #include "core/accounts/account_manager.h"
 #include "core/storage/registry.h"
@@ -74,6 +76,25 @@ TEST_F(ConflictedCopyTest, TwoCopiesInOneSecondGetTwoNames) {
   const auto second = CopyName("Plan.pdf");
   EXPECT_EQ(first, "Plan (Ann's Conflicted Copy 2024-03-05 02.07.09 PM).pdf");
   EXPECT_EQ(second, "Plan (Ann's Conflicted Copy 2024-03-05 02.07.10 PM).pdf");
+}
+
+TEST_F(ConflictedCopyTest, ANameThatAnotherComputerTookInTheSameSecondIsLeftToIt) {
+  tree().Put("Plan.pdf", "first");
+  service().SignInAs({"u-Ann", "Ann"});
+  StartWithDisk();
+  standin::Document document = *SignIn().Open("/Plan.pdf");
+  tree().Put("Plan.pdf", "theirs");
+  const std::string taken = "Plan (Ann's Conflicted Copy 2024-03-05 02.07.09 PM).pdf";
+  tree().Put(taken, "from Ann's other computer");
+
+  ASSERT_EQ(document.Replace("mine"), velmora::kNoError);
+  ASSERT_EQ(document.Save(), velmora::kNoError);
+  const std::string next = "Plan (Ann's Conflicted Copy 2024-03-05 02.07.10 PM).pdf";
+  EXPECT_EQ(tree().Snapshot(),
+            (std::map<std::string, std::string>{
+                {"Plan.pdf", "theirs"}, {taken, "from Ann's other computer"}, {next, "mine"}}));
+  EXPECT_EQ(*document.path().Name(), next);
+  EXPECT_EQ(document.Close(), velmora::kNoError);
 }
 
 TEST_F(ConflictedCopyTest, WhatTheServiceRefusesInTheUserNameBecomesAnUnderscore) {

@@ -242,7 +242,9 @@ class DiskStorage final : public TPStorageBase {
         if (!IsFileNameValid(uri.GetName())) return StorageResult::BadRequest;
         item = tree.Child(*parent, uri.GetName());
         // Someone else has made an item of that name meanwhile.
-        if (item && !options.force) return StorageResult::PreconditionFailed;
+        if (item && (options.create_new || !options.force)) {
+          return StorageResult::PreconditionFailed;
+        }
       }
 
       if (item) {

@@ -1,9 +1,15 @@
 // The scenarios on OneDrive and OneDrive for Business, in each endpoint generation of each.
 
+#include <gmock/gmock.h>
+
+#include "standin/services/faults.h"
 #include "tests/scenarios/services_connector.h"
 
 namespace cirrolink::scenarios {
 namespace {
+
+// The smallest document that goes up through an upload session.
+constexpr std::size_t kSessionUpload = std::size_t{100} * 1024 * 1024;
 
 // The host's switches, which a new host must be given before the module starts.
 struct Switches {
@@ -46,6 +52,26 @@ using BusinessV2 = Generation<kBusiness, true, true>;
 using BusinessV1 = Generation<kBusiness, true, false>;
 
 }  // namespace
+
+// A business drive refuses a second session for a name while the first is open, for hours.
+TEST_P(ConnectorScenario, ALargeSaveThatFailsCanBeSavedAgain) {
+  tree().Put("Large.pdf", "small");
+  const standin::RemoteAccount account = SignIn();
+  standin::Document document = *account.Open("/Large.pdf");
+  const std::string content(kSessionUpload, 'x');
+  ASSERT_EQ(document.Replace(content), velmora::kNoError);
+
+  dynamic_cast<ServicesConnector&>(connector())
+      .services()
+      .Inject(standin::Requests("PUT", "/uploadSession?"), standin::fault::Status(500), 1);
+  EXPECT_NE(document.Save(), velmora::kNoError);
+  EXPECT_EQ(tree().Read("Large.pdf"), "small");
+
+  connector().ClearFaults();
+  EXPECT_EQ(document.Save(), velmora::kNoError);
+  EXPECT_TRUE(tree().Read("Large.pdf") == content);
+  EXPECT_EQ(document.Close(), velmora::kNoError);
+}
 
 INSTANTIATE_CONNECTOR_SCENARIOS(OneDriveGraph, PersonalGraph);
 INSTANTIATE_CONNECTOR_SCENARIOS(OneDriveLegacy, PersonalLegacy);

@@ -2,8 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <map>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "filesystem/cache/cache_index.h"
@@ -18,6 +20,7 @@ using testing::Contains;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
 using testing::Not;
+using testing::UnorderedElementsAre;
 using testing::UnorderedElementsAreArray;
 
 // The files of the tree that are not in `before`, with their bytes.
@@ -361,6 +364,59 @@ TEST_P(ConnectorScenario, SomeoneElsesSaveInBetweenKeepsBothVersions) {
   EXPECT_EQ(tree().Read(copy), "mine again");
   EXPECT_EQ(tree().Read("Plan.pdf"), "theirs");
   EXPECT_EQ(Added(before, tree().Snapshot()).size(), 1u);
+  EXPECT_EQ(document.Close(), velmora::kNoError);
+}
+
+TEST_P(ConnectorScenario, ConflictedCopiesSavedAtOnceOnTwoComputersAreBothKept) {
+  tree().Put("Plan.pdf", "first");
+  const auto before = tree().Snapshot();
+  for (const std::string edit : {"from one computer", "from another"}) {
+    SCOPED_TRACE(edit);
+    const bool is_first = edit == "from one computer";
+    if (!is_first) {
+      ReplaceHost(Profile::kEmpty);
+      connector().Start(host());
+    }
+    const RemoteAccount account = SignIn();
+    Document document = *account.Open("/Plan.pdf");
+    tree().Put("Plan.pdf", "theirs");
+    ASSERT_EQ(document.Replace(edit), velmora::kNoError);
+    // A copy is named after the second of its save. The second save comes a few tenths of a
+    // second after the first: both fall in one second.
+    if (is_first) {
+      std::this_thread::sleep_until(
+          std::chrono::ceil<std::chrono::seconds>(std::chrono::system_clock::now()));
+    }
+    ASSERT_EQ(document.Save(), velmora::kNoError);
+    EXPECT_EQ(document.Close(), velmora::kNoError);
+  }
+
+  EXPECT_EQ(tree().Read("Plan.pdf"), "theirs");
+  std::vector<std::string> copies;
+  for (const auto& [path, bytes] : Added(before, tree().Snapshot())) copies.push_back(bytes);
+  EXPECT_THAT(copies, UnorderedElementsAre("from one computer", "from another"));
+}
+
+TEST_P(ConnectorScenario, ANewDocumentWhoseNameIsTakenBeforeItsFirstSaveGoesBesideIt) {
+  const RemoteAccount account = SignIn();
+  Document document = *account.OpenOrCreate("/Minutes.pdf");
+  tree().Put("Minutes.pdf", "the colleague's");
+  const auto before = tree().Snapshot();
+
+  // Under a name of its own, or beside the colleague's under the same name where a service allows.
+  ASSERT_EQ(document.Replace("mine"), velmora::kNoError);
+  ASSERT_EQ(document.Save(), velmora::kNoError);
+  const auto added = Added(before, tree().Snapshot());
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(added.begin()->second, "mine");
+  EXPECT_EQ(tree().Read("Minutes.pdf"), "the colleague's");
+
+  // From now on the document is that item.
+  ASSERT_EQ(document.Replace("mine again"), velmora::kNoError);
+  ASSERT_EQ(document.Save(), velmora::kNoError);
+  EXPECT_EQ(Added(before, tree().Snapshot()),
+            (std::map<std::string, std::string>{{added.begin()->first, "mine again"}}));
+  EXPECT_EQ(tree().Read("Minutes.pdf"), "the colleague's");
   EXPECT_EQ(document.Close(), velmora::kNoError);
 }
 

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <map>
+
 #include "standin/http/sandbox_clients.h"
 #include "standin/services/json.h"
 #include "tests/standin/services_fixture.h"
@@ -194,6 +197,93 @@ TEST_F(MicrosoftTest, HoldsChunksToTheirRules) {
   EXPECT_EQ(chunk("bytes 327680-327689/327690", 10), 200);
   EXPECT_EQ(tree_.Read("a.pdf"), std::string(327690, 'x'));
   EXPECT_EQ(chunk("bytes 327680-327689/327690", 10), 404);
+}
+
+TEST_F(MicrosoftTest, AnUploadByNameFollowsItsConflictRule) {
+  const std::string by_name = drive_ + "/root:/a.pdf:";
+  const std::string rule = "@microsoft.graph.conflictBehavior";
+  const auto session_item = [](const std::string& name, const char* value) {
+    return Json{{"item", {{name, value}}}}.dump();
+  };
+  const struct {
+    std::string method, url, body;
+    int status;
+    std::map<std::string, std::string> tree;
+  } kCases[] = {
+      {"PUT", by_name + "/content?" + rule + "=fail", "x", 409, {{"a.pdf", "first"}}},
+      {"PUT", by_name + "/content?@name.conflictBehavior=fail", "x", 400, {{"a.pdf", "first"}}},
+      {"PUT", by_name + "/content?" + rule + "=keep", "x", 400, {{"a.pdf", "first"}}},
+      {"PUT",
+       by_name + "/content?" + rule + "=rename",
+       "x",
+       201,
+       {{"a.pdf", "first"}, {"a 1.pdf", "x"}}},
+      {"PUT", by_name + "/content?" + rule + "=replace", "x", 200, {{"a.pdf", "x"}}},
+      {"PUT", by_name + "/content", "x", 200, {{"a.pdf", "x"}}},
+      {"POST",
+       by_name + "/createUploadSession",
+       session_item(rule, "fail"),
+       409,
+       {{"a.pdf", "first"}}},
+      {"POST",
+       by_name + "/createUploadSession",
+       session_item("@name.conflictBehavior", "fail"),
+       400,
+       {{"a.pdf", "first"}}},
+  };
+  for (const auto& [method, url, body, status, tree] : kCases) {
+    SCOPED_TRACE(method + " " + url + " " + body);
+    tree_.Put("a.pdf", "first");
+    for (const auto& [path, bytes] : tree_.Snapshot()) {
+      if (path != "a.pdf") tree_.Remove(path);
+    }
+    EXPECT_EQ(Send(method, url, body, kJson).status, status);
+    EXPECT_EQ(tree_.Snapshot(), tree);
+  }
+
+  // A session keeps its rule to its end, by which time the name may have been taken.
+  const std::string create = drive_ + "/root:/b.pdf:/createUploadSession";
+  const std::string renaming =
+      Parsed(Send("POST", create, session_item(rule, "rename"), kJson))["uploadUrl"];
+  const std::string failing = Parsed(Send("POST", drive_ + "/root:/c.pdf:/createUploadSession",
+                                          session_item(rule, "fail"), kJson))["uploadUrl"];
+  tree_.Put("b.pdf", "theirs");
+  tree_.Put("c.pdf", "theirs");
+  token_.clear();
+  EXPECT_EQ(Send("PUT", renaming, "mine", {{"Content-Range", "bytes 0-3/4"}}).status, 201);
+  EXPECT_EQ(Send("PUT", failing, "mine", {{"Content-Range", "bytes 0-3/4"}}).status, 409);
+  EXPECT_EQ(
+      tree_.Snapshot(),
+      (std::map<std::string, std::string>{
+          {"a.pdf", "first"}, {"b 1.pdf", "mine"}, {"b.pdf", "theirs"}, {"c.pdf", "theirs"}}));
+}
+
+TEST_F(MicrosoftTest, AnUploadSessionAnswersForItselfAndCanBeEnded) {
+  const std::string create = drive_ + "/root:/b.pdf:/createUploadSession";
+  const std::string url = Parsed(Send("POST", create))["uploadUrl"];
+  EXPECT_EQ(Send("POST", create).status, 409) << "a library keeps the name for the session";
+  // The documentation's form: several segments, quotes, "=" and escapes.
+  EXPECT_THAT(url, testing::AllOf(testing::HasSubstr("'"), testing::HasSubstr("="),
+                                  testing::HasSubstr("%")));
+  EXPECT_GT(std::ranges::count(http::Url::Parse(url)->path, '/'), 3);
+  token_.clear();
+
+  EXPECT_EQ(Send("PUT", url, std::string(327680, 'x'), {{"Content-Range", "bytes 0-327679/327690"}})
+                .status,
+            202);
+  const Answer progress = Send("GET", url);
+  EXPECT_EQ(progress.status, 200);
+  EXPECT_EQ(Parsed(progress)["nextExpectedRanges"], Json::array({"327680-"}));
+  std::string altered = url;
+  altered.replace(altered.find('\''), 1, "%27");
+  EXPECT_EQ(Send("GET", altered).status, 404) << "only the address as given reaches the session";
+
+  EXPECT_EQ(Send("DELETE", url).status, 204);
+  EXPECT_EQ(Send("GET", url).status, 404);
+  EXPECT_EQ(Send("PUT", url, "x", {{"Content-Range", "bytes 327680-327680/327690"}}).status, 404);
+  EXPECT_EQ(tree_.Find("b.pdf"), nullptr);
+  SignInAs(kWorkUser);
+  EXPECT_EQ(Send("POST", create).status, 200) << "the name is free again";
 }
 
 TEST_F(MicrosoftTest, ACheckOutShutsOthersOutAndCanBeDiscarded) {

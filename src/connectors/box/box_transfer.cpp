@@ -14,6 +14,7 @@ namespace {
 
 constexpr char kInsufficientPermissions[] = "access_denied_insufficient_permissions";
 constexpr char kStorageLimitExceeded[] = "storage_limit_exceeded";
+constexpr char kItemNameInUse[] = "item_name_in_use";
 
 // Whether the account may upload a file of `size` bytes. Success when it may. A limit of 0 or less
 // is what an account gets whose user info named none, and it sets no bound.
@@ -97,6 +98,9 @@ StorageResult BoxStorageImpl::Upload(const AuthInfoPtr& auth, const AssetURI& ur
         return StorageResult::Success;
       }
       case http::kConflict:
+        return options.create_new && reply->payload.code == kItemNameInUse
+                   ? StorageResult::PreconditionFailed
+                   : StorageResult::BadRequest;
       case http::kLengthRequired:
         return StorageResult::BadRequest;
       case http::kForbidden:

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "connectors/common/microsoft.h"
+
 namespace cirrolink {
 namespace {
 
@@ -36,10 +38,16 @@ ProgressProc ProgressOfChunk(const ProgressProc& progress, std::int64_t offset,
   };
 }
 
+std::string_view ConflictRuleName(std::string_view url) {
+  return url.starts_with(GraphRootUrl()) ? "@microsoft.graph.conflictBehavior"
+                                         : "@name.conflictBehavior";
+}
+
 FilePutRequest::FilePutRequest(AuthInfoPtr auth, std::string url, host::FileView file,
                                const UploadOptions& options)
     : AuthenticatedWebRequest(std::move(auth)), file_(file) {
   method_ = "PUT";
+  if (options.create_new) url += "?" + std::string(ConflictRuleName(url)) + "=fail";
   url_ = std::move(url);
   headers_["Content-Type"] = kBinaryType;
   headers_["Content-Length"] = std::to_string(file.Size());

@@ -18,7 +18,12 @@ void SetVersionCondition(HeaderMap& headers, const char* name, const UploadOptio
 ProgressProc ProgressOfChunk(const ProgressProc& progress, std::int64_t offset,
                              std::int64_t file_size);
 
-// A PUT of the whole of `file` to a OneDrive or SharePoint address.
+// What OneDrive and SharePoint call the rule for an upload that meets a file of its name, at the
+// API of `url`: Graph's spelling, or that of the OneDrive API reached directly.
+std::string_view ConflictRuleName(std::string_view url);
+
+// A PUT of the whole of `file` to a OneDrive or SharePoint address. With `options.create_new`, the
+// address asks the service to refuse a name in use.
 class FilePutRequest : public AuthenticatedWebRequest {
  public:
   FilePutRequest(AuthInfoPtr auth, std::string url, host::FileView file,

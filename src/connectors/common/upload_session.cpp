@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "connectors/common/upload.h"
+#include "host/protected.h"
 #include "web/send_request.h"
 
 namespace cirrolink {
@@ -44,16 +45,54 @@ class ChunkedUploadRequest final : public UnAuthenticatedWebRequest {
   std::int64_t end_;
 };
 
+// Like a chunk, it goes to the address as given, without a token.
+class EndUploadSessionRequest final : public UnAuthenticatedWebRequest {
+ public:
+  explicit EndUploadSessionRequest(std::string upload_url) {
+    method_ = "DELETE";
+    url_ = std::move(upload_url);
+    is_upload_address_ = true;
+  }
+};
+
+// Sends the chunks from the start. May raise.
+WebResponsePtr<DriveItem> SendChunks(const std::string& upload_url, host::FileView file,
+                                     const ProgressProc& progress) {
+  const std::int64_t size = file.Size();
+  for (std::int64_t offset = 0;;) {
+    const auto chunk =
+        std::make_shared<ChunkedUploadRequest>(upload_url, file, size, offset, progress);
+    WebResponsePtr<DriveItem> reply = SendRequest(chunk, ParseDriveItemResponse);
+    offset = chunk->end();
+    if (!reply || !http::IsSuccess(reply->status) || offset == size) return reply;
+    // A service that calls the upload complete before its end does not hold this file.
+    if (reply->status != http::kAccepted) return nullptr;
+  }
+}
+
+bool IsStored(const WebResponsePtr<DriveItem>& reply) {
+  return reply && (reply->status == http::kOk || reply->status == http::kCreated);
+}
+
+// Ends a session that will not be finished. A business drive refuses another session for the name
+// while one is open, for hours. Whatever the answer, the upload has failed.
+void EndUploadSession(const std::string& upload_url) {
+  host::Attempt([&] {
+    SendRequest(std::make_shared<EndUploadSessionRequest>(upload_url), MakeResponse<EmptyResponse>);
+  });
+}
+
 }  // namespace
 
 CreateUploadSessionRequest::CreateUploadSessionRequest(AuthInfoPtr auth, std::string url,
                                                        const UploadOptions& options)
     : AuthenticatedWebRequest(std::move(auth)) {
   method_ = "POST";
-  url_ = std::move(url);
   headers_["Content-Type"] = kJsonType;
   SetVersionCondition(headers_, "If-match", options);
-  SetBody({});
+  const std::string_view rule = ConflictRuleName(url);
+  SetBody(options.create_new ? fmt::format(R"({{"item":{{"{}":"fail"}}}})", rule) : "");
+  url_ = std::move(url);
 }
 
 WebResponsePtr<CreateUploadSessionData> ParseUploadSessionResponse(const HttpReply& reply) {
@@ -67,18 +106,15 @@ WebResponsePtr<DriveItem> UploadThroughSession(const WebRequestPtr& create_sessi
   const auto session = SendRequest(create_session, ParseUploadSessionResponse);
   if (!session) return nullptr;
   if (!http::IsSuccess(session->status)) return MakeResponse<DriveItem>({session->status});
-  if (session->status != http::kOk || session->payload.upload_url.empty()) return nullptr;
+  const std::string& upload_url = session->payload.upload_url;
+  if (session->status != http::kOk || upload_url.empty()) return nullptr;
 
-  const std::int64_t size = file.Size();
-  for (std::int64_t offset = 0;;) {
-    const auto chunk = std::make_shared<ChunkedUploadRequest>(session->payload.upload_url, file,
-                                                              size, offset, progress);
-    WebResponsePtr<DriveItem> reply = SendRequest(chunk, ParseDriveItemResponse);
-    offset = chunk->end();
-    if (!reply || !http::IsSuccess(reply->status) || offset == size) return reply;
-    // A service that calls the upload complete before its end does not hold this file.
-    if (reply->status != http::kAccepted) return nullptr;
-  }
+  WebResponsePtr<DriveItem> reply;
+  const velmora::ErrorCode raised =
+      host::Attempt([&] { reply = SendChunks(upload_url, file, progress); });
+  if (!IsStored(reply)) EndUploadSession(upload_url);
+  if (raised != velmora::kNoError) host::RaiseHostError(raised);
+  return reply;
 }
 
 }  // namespace cirrolink

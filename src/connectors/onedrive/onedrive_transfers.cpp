@@ -73,6 +73,7 @@ StorageResult OneDriveStorageImpl::Upload(const AuthInfoPtr& auth, const AssetUR
         metadata = MetadataOf(std::move(reply->payload));
         return StorageResult::Success;
       case http::kConflict:
+        return options.create_new ? StorageResult::PreconditionFailed : StorageResult::BadRequest;
       case http::kLengthRequired:
         return StorageResult::BadRequest;
       default:

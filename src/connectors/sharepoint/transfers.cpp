@@ -123,6 +123,7 @@ StorageResult SharePointStorageImpl::Upload(const AuthInfoPtr& auth, const Asset
           file, options.progress);
     }
     if (!reply) return Failure;
+    if (reply->status == http::kConflict && options.create_new) return PreconditionFailed;
     if (reply->status != http::kOk && reply->status != http::kCreated) {
       return MapSharePointStatus(reply->status);
     }

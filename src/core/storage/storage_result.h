@@ -20,8 +20,9 @@ enum class StorageResult : std::int32_t {
   NotModified = 11,
   TooLarge = 12,
   DownloadNotPermitted = 13,
-  PreconditionFailed = 14,  // The item has changed since its version tag was taken.
-  EndpointGone = 15,        // The service no longer serves this version of its API.
+  // The item has changed since its version tag was taken, or a new one's name is in use.
+  PreconditionFailed = 14,
+  EndpointGone = 15,  // The service no longer serves this version of its API.
 };
 
 }  // namespace cirrolink

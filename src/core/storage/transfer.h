@@ -23,6 +23,9 @@ struct UploadOptions {
   bool force = false;
   // Google Drive, which has no conditional write, compares the tags only when this is set.
   bool check_version = false;
+  // The upload makes a new item, which never replaces a file that already has its name: then
+  // nothing is written, and the answer is PreconditionFailed.
+  bool create_new = false;
   ProgressProc progress;
 };
 

@@ -8,27 +8,39 @@
 namespace cirrolink {
 namespace {
 
+// Another computer may take the name of a conflicted copy first, even in the same second; a copy
+// then tries the next names, up to this many in all.
+constexpr int kMostConflictedCopyNames = 10;
+
 UploadResult UploadItemOrCopy(TPStorageBase& connector, const AuthInfoPtr& auth,
                               const AssetURI& uri, host::FileView file, const SaveRequest& request,
                               const ProgressProc& progress) {
-  const auto upload = [&](const AssetURI& target, bool force) -> UploadResult {
+  // A new item replaces nothing: a name in use answers PreconditionFailed.
+  const auto upload = [&](const AssetURI& target, bool is_new) -> UploadResult {
     AssetMetadataPtr metadata;
     const StorageResult result = connector.Upload(auth, target, file, metadata,
                                                   {.expected_version = request.version_tag,
-                                                   .force = force,
-                                                   .check_version = !force,
+                                                   .force = is_new,
+                                                   .check_version = !is_new,
+                                                   .create_new = is_new,
                                                    .progress = progress});
     return {result, result == StorageResult::Success ? metadata : nullptr};
   };
 
+  UploadResult saved = {StorageResult::PreconditionFailed};
   if (request.is_new || !request.version_tag.value_or("").empty()) {
-    UploadResult saved = upload(uri, /*force=*/request.is_new);
+    saved = upload(uri, request.is_new);
     if (saved.result != StorageResult::PreconditionFailed) return saved;
   }
 
-  if (request.file_name.empty()) return {StorageResult::PreconditionFailed};
-  const auto copy = NewConflictedCopyUri(connector, auth, uri, request.file_name);
-  return copy ? upload(*copy, /*force=*/true) : UploadResult();
+  if (request.file_name.empty()) return saved;
+  for (int tries = 0; tries < kMostConflictedCopyNames; ++tries) {
+    const auto copy = NewConflictedCopyUri(connector, auth, uri, request.file_name);
+    if (!copy) return {};
+    saved = upload(*copy, /*is_new=*/true);
+    if (saved.result != StorageResult::PreconditionFailed) return saved;
+  }
+  return saved;
 }
 
 }  // namespace

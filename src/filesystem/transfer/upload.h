@@ -22,9 +22,10 @@ struct UploadResult {
   AssetMetadataPtr metadata;
 };
 
-// Saves `file` as the item, and caches it. Only a new document is written whatever the service
-// holds. Any other replaces just the version of its tag: when the item has changed since, or the
-// tag is not known, it becomes a conflicted copy beside the item. Never raises.
+// Saves `file` as the item, and caches it. A new document replaces no file: when its name is in
+// use, it becomes a conflicted copy beside that file. Any other replaces just the version of its
+// tag: when the item has changed since, or the tag is not known, it becomes a conflicted copy
+// beside the item. A conflicted copy replaces nothing either. Never raises.
 UploadResult UploadWithProgress(TPStorageBase& connector, const AuthInfoPtr& auth,
                                 const AssetURI& uri, host::FileView file,
                                 const SaveRequest& request);

@@ -17,13 +17,69 @@ constexpr std::int64_t kChunkUnit = 327'680;
 constexpr char kPersonalDownloadHost[] = "public.dm.files.1drv.com";
 constexpr char kPersonalUploadHost[] = "sn3302.up.1drv.com";
 
+std::string HostOf(const Drive& drive, const char* personal_host) {
+  const Drive::Kind kind = drive.info().kind;
+  return kind == Drive::Kind::kPersonal   ? personal_host
+         : kind == Drive::Kind::kBusiness ? kMySiteHost
+                                          : kSharePointHost;
+}
+
 std::string TicketUrl(const Drive& drive, const char* personal_host, const std::string& path,
                       const std::string& ticket) {
-  const Drive::Kind kind = drive.info().kind;
-  const std::string host = kind == Drive::Kind::kPersonal   ? personal_host
-                           : kind == Drive::Kind::kBusiness ? kMySiteHost
-                                                            : kSharePointHost;
-  return "https://" + host + path + "?tempauth=" + ticket;
+  return "https://" + HostOf(drive, personal_host) + path + "?tempauth=" + ticket;
+}
+
+// Long and opaque, as the documentation's examples are: several segments, quotes, "=" and
+// escapes. A client that decodes or encodes any of it again no longer reaches the session.
+std::string SessionUrl(const Drive& drive, const std::string& ticket) {
+  return "https://" + HostOf(drive, kPersonalUploadHost) + "/up/" + ticket +
+         "/_api/v2.0/drive/items/01" + ticket.substr(0, 8) + "%21" + ticket.substr(8) +
+         "/uploadSession?guid='" + Guid(0, 0) +
+         "'&overwrite=True&rename=False&dc=0&tempauth=" + ticket + "%2B" + ticket.substr(0, 6) +
+         "%3D%3D";
+}
+
+// The address of a call as a client was given it.
+std::string WholeAddress(const Call& call) {
+  std::string address = "https://" + call.url.host + call.url.path;
+  if (!call.url.query.empty()) address += "?" + call.url.query;
+  return address;
+}
+
+bool IsSessionAddress(const Call& call) {
+  const std::string& host = call.url.host;
+  return (host == kPersonalUploadHost || host == kMySiteHost || host == kSharePointHost) &&
+         call.url.path.starts_with("/up/") && call.url.path.ends_with("/uploadSession");
+}
+
+constexpr char kGraphRule[] = "@microsoft.graph.conflictBehavior";
+constexpr char kDirectRule[] = "@name.conflictBehavior";
+
+// Graph's spelling, or that of the OneDrive API reached directly.
+std::string ConflictRuleName(const ApiRequest& request) {
+  return request.legacy_drive_url.empty() ? kGraphRule : kDirectRule;
+}
+
+// The other API's spelling would go unheeded, and the file be replaced.
+std::string MisspeltRuleName(const ApiRequest& request) {
+  return request.legacy_drive_url.empty() ? kDirectRule : kGraphRule;
+}
+
+OnConflict ParseRule(const std::string& rule) {
+  if (rule == "fail") return OnConflict::kFail;
+  if (rule == "rename") return OnConflict::kRename;
+  Require(rule == "replace", Invalid("Unknown conflict behavior: " + rule));
+  return OnConflict::kReplace;
+}
+
+// "Report 1.pdf" for "Report.pdf", or the first number after it that is free.
+std::string FreeName(ItemTree& tree, const Item& folder, const std::string& name) {
+  if (!tree.Child(folder, name)) return name;
+  const std::size_t dot = std::min(name.rfind('.'), name.size());
+  for (int n = 1;; ++n) {
+    std::string candidate = name.substr(0, dot) + " " + std::to_string(n) + name.substr(dot);
+    if (!tree.Child(folder, candidate)) return candidate;
+  }
 }
 
 std::int64_t DeclaredLength(const Call& call, std::int64_t largest) {
@@ -57,15 +113,27 @@ http::Reply Transfers::RedirectToContent(const ApiRequest& request, Drive& drive
   return Redirect(TicketUrl(drive, kPersonalDownloadHost, "/download", ticket));
 }
 
-http::Reply Transfers::Put(const ApiRequest& request, const Destination& destination) {
+http::Reply Transfers::Put(const ApiRequest& request, Destination destination) {
+  const http::Form& query = request.call.query;
+  const std::string rule = ConflictRuleName(request);
+  Require(std::ranges::all_of(query, [&](const auto& each) { return each.first == rule; }),
+          Invalid("Unsupported query: " + request.call.url.query));
+  if (query.contains(rule)) destination.on_conflict = ParseRule(query.at(rule));
   const Upload upload = Begin(request, destination);
   Admit(upload, DeclaredLength(request.call, kLargestPut));
   Receive(*upload.content, request.call);
   return Commit(upload);
 }
 
-http::Reply Transfers::CreateSession(const ApiRequest& request, const Destination& destination) {
+http::Reply Transfers::CreateSession(const ApiRequest& request, Destination destination) {
   const Drive& drive = *destination.drive;
+  if (const Json body = ReadJson(request.call); !body.is_discarded()) {
+    const Json item = body.value("item", Json::object());
+    Require(!item.contains(MisspeltRuleName(request)), Invalid("Unknown annotation."));
+    if (item.contains(ConflictRuleName(request))) {
+      destination.on_conflict = ParseRule(item.at(ConflictRuleName(request)).get<std::string>());
+    }
+  }
   const Upload upload = Begin(request, destination);
   Admit(upload, 0);
   const bool is_under_way = std::ranges::any_of(
@@ -73,10 +141,10 @@ http::Reply Transfers::CreateSession(const ApiRequest& request, const Destinatio
   Require(!is_under_way || drive.info().kind == Drive::Kind::kPersonal,
           {409, "nameAlreadyExists", "A file of that name is being uploaded."});
 
-  const std::string ticket = RandomText();
-  sessions_[ticket] = upload;
+  const std::string address = SessionUrl(drive, RandomText());
+  sessions_[address] = upload;
   Json json = Progress(*upload.content);
-  json["uploadUrl"] = TicketUrl(drive, kPersonalUploadHost, "/upload", ticket);
+  json["uploadUrl"] = address;
   return JsonReply(200, json);
 }
 
@@ -87,8 +155,18 @@ std::optional<http::Reply> Transfers::Answer(const Call& call) {
            (host == personal_host || host == kMySiteHost || host == kSharePointHost);
   };
   if (is("GET", kPersonalDownloadHost, "/download")) return SendContent(call.Query("tempauth"));
-  if (is("PUT", kPersonalUploadHost, "/upload")) return ReceiveChunk(call, call.Query("tempauth"));
+  if (IsSessionAddress(call)) return AnswerSession(call, WholeAddress(call));
   return std::nullopt;
+}
+
+http::Reply Transfers::AnswerSession(const Call& call, const std::string& address) {
+  Require(!call.headers.contains("Authorization"), Unauthenticated("This address takes no token."));
+  Require(sessions_.contains(address), NotFound());
+  if (call.method == "PUT") return ReceiveChunk(call, address);
+  if (call.method == "GET") return JsonReply(200, Progress(*sessions_.at(address).content));
+  Require(call.method == "DELETE", Invalid("Unsupported: " + call.method));
+  sessions_.erase(address);
+  return {.status = 204};
 }
 
 Transfers::Upload Transfers::Begin(const ApiRequest& request, const Destination& destination) {
@@ -103,6 +181,9 @@ Item* Transfers::Admit(const Upload& upload, std::int64_t size) {
   const Item& folder = Found(drive.tree().ById(upload.destination.folder_id));
   Require(folder.is_folder(), NotFound());
   Item* file = drive.tree().Child(folder, upload.destination.name);
+  const OnConflict rule = upload.destination.on_conflict;
+  Require(!file || rule != OnConflict::kFail, NameTaken());
+  if (rule == OnConflict::kRename) file = nullptr;  // It goes under a name of its own.
   if (!file) drive.RequireValidName(upload.destination.name, false);
   Require(!file || !file->is_folder(), NameTaken());
   drive.RequireWritable(file ? *file : folder, upload.user);
@@ -115,13 +196,14 @@ Item* Transfers::Admit(const Upload& upload, std::int64_t size) {
 }
 
 http::Reply Transfers::Commit(const Upload& upload) {
-  const auto& [drive, folder_id, name] = upload.destination;
+  const auto& [drive, folder_id, name, on_conflict] = upload.destination;
   ItemTree& tree = drive->tree();
   if (Item* file = Admit(upload, upload.content->size())) {
     tree.Replace(*file, upload.content);
     return JsonReply(200, ItemJson(*drive, *file, upload.user));
   }
-  const Item& file = tree.AddFile(*tree.ById(folder_id), name, upload.content);
+  Item& folder = *tree.ById(folder_id);
+  const Item& file = tree.AddFile(folder, FreeName(tree, folder, name), upload.content);
   return JsonReply(201, ItemJson(*drive, file, upload.user));
 }
 
@@ -132,10 +214,8 @@ http::Reply Transfers::SendContent(const std::string& ticket) {
   return DownloadReply(*drive->SeenBy(file, user).content, MimeTypeOf(file.name));
 }
 
-http::Reply Transfers::ReceiveChunk(const Call& call, const std::string& ticket) {
-  Require(!call.headers.contains("Authorization"), Unauthenticated("This address takes no token."));
-  Require(sessions_.contains(ticket), NotFound());
-  Upload& upload = sessions_.at(ticket);
+http::Reply Transfers::ReceiveChunk(const Call& call, const std::string& address) {
+  Upload& upload = sessions_.at(address);
   Content& content = *upload.content;
 
   const auto range = ContentRange::Parse(call.Header("Content-Range"));
@@ -150,7 +230,7 @@ http::Reply Transfers::ReceiveChunk(const Call& call, const std::string& ticket)
   Receive(content, call);
   upload.total = range->total;
   if (!is_last) return JsonReply(202, Progress(content));
-  return Commit(sessions_.extract(ticket).mapped());
+  return Commit(sessions_.extract(address).mapped());
 }
 
 }  // namespace standin::microsoft

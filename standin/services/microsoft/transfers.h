@@ -12,11 +12,15 @@
 
 namespace standin::microsoft {
 
-// Where an upload goes. An existing file of that name is replaced.
+// What an upload does to a file that already has its name.
+enum class OnConflict { kReplace, kFail, kRename };
+
+// Where an upload goes.
 struct Destination {
   Drive* drive;
   std::string folder_id;
   std::string name;
+  OnConflict on_conflict = OnConflict::kReplace;
 };
 
 class Transfers {
@@ -24,11 +28,14 @@ class Transfers {
   explicit Transfers(ContentStore& contents) : contents_(contents) {}
 
   http::Reply RedirectToContent(const ApiRequest& request, Drive& drive, const Item& file);
-  http::Reply Put(const ApiRequest& request, const Destination& destination);
-  http::Reply CreateSession(const ApiRequest& request, const Destination& destination);
+  // The rule comes from the address's query; nothing else may be in it.
+  http::Reply Put(const ApiRequest& request, Destination destination);
+  // The rule comes from the body's "item"; without one, the file is replaced.
+  http::Reply CreateSession(const ApiRequest& request, Destination destination);
 
-  // Serves the addresses that the above hand out, ".../download?..." and ".../upload?...". They
-  // are their own authority. Nothing for any other address.
+  // Serves the addresses that the above hand out, ".../download?..." and the sessions' own. They
+  // are their own authority: a session is found by its whole address, exactly as it was given
+  // out. Nothing for any other address.
   std::optional<http::Reply> Answer(const Call& call);
 
   void ExpireSessions() { sessions_.clear(); }
@@ -52,11 +59,12 @@ class Transfers {
   static Item* Admit(const Upload& upload, std::int64_t size);
   static http::Reply Commit(const Upload& upload);
   http::Reply SendContent(const std::string& ticket);
-  http::Reply ReceiveChunk(const Call& call, const std::string& ticket);
+  http::Reply ReceiveChunk(const Call& call, const std::string& address);
+  http::Reply AnswerSession(const Call& call, const std::string& address);
 
   ContentStore& contents_;
-  std::map<std::string, Download> downloads_;  // Both by the ticket in their address.
-  std::map<std::string, Upload> sessions_;
+  std::map<std::string, Download> downloads_;  // By the ticket in their address.
+  std::map<std::string, Upload> sessions_;     // By their whole address.
 };
 
 }  // namespace standin::microsoft

@@ -57,7 +57,7 @@ class TransferTest : public OneDriveTest {
   // Of the PUTs to an upload session's address.
   std::vector<std::string> ChunkRanges() {
     std::vector<std::string> ranges;
-    for (const auto& request : services_.Log(standin::Requests("PUT", "/upload?"))) {
+    for (const auto& request : services_.Log(standin::Requests("PUT", "/uploadSession?"))) {
       ranges.push_back(request.headers.at("Content-Range") + " " +
                        request.headers.at("Content-Length"));
     }
@@ -100,7 +100,7 @@ TEST_F(TransferTest, RefusesTenGibibytesWithoutAsking) {
 TEST_F(TransferTest, WritesOffsetsBeyondTwoGibibytesInFull) {
   const std::int64_t size = 3 * 1024 * kMiB;
   const int count = 52;
-  const auto chunks = standin::Requests("PUT", "/upload?");
+  const auto chunks = standin::Requests("PUT", "/uploadSession?");
   services_.Inject(chunks, standin::fault::Canned(202, R"({"nextExpectedRanges":[]})"), count - 1);
   // After the session's request and every other chunk.
   services_.InjectAt(count + 1, standin::fault::Canned(201, R"({"id":"A!1","name":"huge.bin"})"));
@@ -121,6 +121,26 @@ TEST_F(TransferTest, AnUnreadableSourceFailsTheSessionAndStoresNothing) {
   host().faults().Clear();
   EXPECT_EQ(Tree().Find("big.bin"), nullptr);
   EXPECT_EQ(ChunkRanges().size(), 2u);
+}
+
+TEST_F(TransferTest, ANewFileReplacesNoFileOfItsNameInOnePutOrInASession) {
+  for (const Generation& generation : kGenerations) {
+    SCOPED_TRACE(generation.name);
+    Use(generation);
+    auth_ = Auth(AddAccount());
+    const UploadOptions options = {.force = true, .create_new = true};
+    Tree().Put("small.bin", "theirs");
+    Tree().Put("big.bin", "theirs");
+    EXPECT_EQ(Upload("small.bin", MakeFile(10), options), StorageResult::PreconditionFailed);
+    EXPECT_EQ(Upload("big.bin", MakeFile(100 * kMiB, /*sparse=*/true), options),
+              StorageResult::PreconditionFailed);
+    EXPECT_EQ(Upload("new.bin", MakeFile(10), options), StorageResult::Success);
+    EXPECT_THAT(Tree().List(), testing::UnorderedElementsAre("big.bin", "new.bin", "small.bin"));
+    EXPECT_EQ(Tree().Read("small.bin"), "theirs");
+    EXPECT_TRUE(Tree().Read("big.bin") == "theirs") << "the session replaced the file";
+    EXPECT_EQ(Tree().Read("new.bin"), Pattern(0, 10));
+    for (const char* name : {"small.bin", "big.bin", "new.bin"}) Tree().Remove(name);
+  }
 }
 
 TEST_F(TransferTest, ALastChunkThatIsOnlyAcceptedIsNoSave) {
