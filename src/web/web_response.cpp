@@ -27,8 +27,6 @@ std::optional<JSONValue> ReadJsonBody(const HttpReply& reply) {
 
 void CopyBodyToFile(const HttpReply& reply) {
   constexpr std::size_t kBlockSize = std::size_t{256} * 1024;
-  host::Require(reply.body.get());
-
   const host::FileView file = reply.destination_file;
   file.Clear();
   std::string block(kBlockSize, '\0');

@@ -18,7 +18,7 @@ namespace cirrolink {
 struct HttpReply {
   http::Status status = http::kNotSent;
   HeaderMap headers;
-  host::StreamView body;  // May be null.
+  host::StreamView body;  // May be null, for an empty body.
   host::FileView destination_file;
 };
 

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "standin/services/sha1.h"
+
 namespace standin {
 namespace {
 
@@ -54,6 +56,7 @@ Content::~Content() {
 }
 
 bool Content::Receive(http::Body& body) {
+  sha1_.reset();
   const std::int64_t start = size_;
   std::ofstream stream = OpenAtEnd(file_, size_);
   std::vector<char> block(kBlockSize);
@@ -71,6 +74,7 @@ bool Content::Receive(http::Body& body) {
 
 void Content::Truncate(std::int64_t size) {
   if (size >= size_) return;
+  sha1_.reset();
   fs::resize_file(file_, static_cast<std::uintmax_t>(size));
   size_ = size;
 }
@@ -81,6 +85,7 @@ std::unique_ptr<http::Body> Content::Send() const {
 
 void Content::Append(std::string_view bytes) {
   if (bytes.empty()) return;
+  sha1_.reset();
   std::ofstream stream = OpenAtEnd(file_, size_);
   stream.write(bytes.data(), std::ssize(bytes));
   stream.close();
@@ -88,6 +93,7 @@ void Content::Append(std::string_view bytes) {
 }
 
 void Content::CopyFrom(const fs::path& source) {
+  sha1_.reset();
   fs::remove(file_);
   fs::copy_file(source, file_);
   size_ = static_cast<std::int64_t>(fs::file_size(file_));
@@ -101,6 +107,22 @@ std::string Content::Read() const {
     stream.read(bytes.data(), size_);
   }
   return bytes;
+}
+
+const std::string& Content::sha1() const {
+  if (!sha1_) {
+    Sha1 hash;
+    if (size_ > 0) {
+      std::ifstream stream(file_, std::ios::binary);
+      stream.exceptions(std::ios::badbit);
+      std::vector<char> block(kBlockSize);
+      while (stream.read(block.data(), std::ssize(block)) || stream.gcount() > 0) {
+        hash.Update({block.data(), static_cast<std::size_t>(stream.gcount())});
+      }
+    }
+    sha1_ = hash.Hex();
+  }
+  return *sha1_;
 }
 
 ContentStore::ContentStore(fs::path folder) : folder_(std::move(folder)) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,11 +44,14 @@ class Content : public std::enable_shared_from_this<Content> {
   void Append(std::string_view bytes);
   void CopyFrom(const std::filesystem::path& source);
   std::string Read() const;
+  // Of the bytes as they are now, reckoned once for each change.
+  const std::string& sha1() const;
 
  private:
   std::filesystem::path file_;
   std::shared_ptr<Traffic> traffic_;
   std::int64_t size_ = 0;
+  mutable std::optional<std::string> sha1_;
 };
 
 using ContentPtr = std::shared_ptr<const Content>;

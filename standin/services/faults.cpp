@@ -11,13 +11,14 @@
 namespace standin {
 namespace {
 
-class BrokenBody final : public http::Body {
+// The first bytes of a body, after which it breaks off or, with `ends`, simply ends.
+class PartOfBody final : public http::Body {
  public:
-  BrokenBody(std::unique_ptr<http::Body> whole, std::int64_t good_bytes)
-      : whole_(std::move(whole)), left_(static_cast<std::size_t>(good_bytes)) {}
+  PartOfBody(std::unique_ptr<http::Body> whole, std::int64_t good_bytes, bool ends)
+      : whole_(std::move(whole)), left_(static_cast<std::size_t>(good_bytes)), ends_(ends) {}
 
   std::optional<std::size_t> Read(std::span<char> buffer) override {
-    if (left_ == 0) return std::nullopt;
+    if (left_ == 0) return ends_ ? std::optional<std::size_t>(0) : std::nullopt;
     const auto count = whole_->Read(buffer.first(std::min(buffer.size(), left_)));
     left_ -= count.value_or(0);
     return count;
@@ -26,7 +27,12 @@ class BrokenBody final : public http::Body {
  private:
   std::unique_ptr<http::Body> whole_;
   std::size_t left_;
+  bool ends_;
 };
+
+std::int64_t AnnouncedLength(const http::Reply& reply) {
+  return ParseCount(ValueOf(reply.headers, "Content-Length")).value_or(0);
+}
 
 }  // namespace
 
@@ -60,8 +66,9 @@ Fault BreakOff() {
   return [](const http::Request& request, const http::Handler& serve) {
     auto reply = serve(request);
     if (reply && reply->body) {
-      const std::int64_t length = ParseCount(ValueOf(reply->headers, "Content-Length")).value_or(0);
-      reply->body = std::make_unique<BrokenBody>(std::move(reply->body), length / 2);
+      reply->body =
+          std::make_unique<PartOfBody>(std::move(reply->body), AnnouncedLength(*reply) / 2,
+                                       /*ends=*/false);
     }
     return reply;
   };
@@ -75,6 +82,19 @@ Fault Garble() {
       text.resize(text.size() / 2);
       reply->headers["Content-Length"] = std::to_string(text.size());
       reply->body = http::MakeBody(std::move(text));
+    }
+    return reply;
+  };
+}
+
+Fault CutShort() {
+  return [](const http::Request& request, const http::Handler& serve) {
+    auto reply = serve(request);
+    if (reply && reply->body && reply->status / 100 == 2 &&
+        !ValueOf(reply->headers, "Content-Type").starts_with(kJsonType)) {
+      const std::int64_t half = AnnouncedLength(*reply) / 2;
+      reply->headers["Content-Length"] = std::to_string(half);
+      reply->body = std::make_unique<PartOfBody>(std::move(reply->body), half, /*ends=*/true);
     }
     return reply;
   };

@@ -32,6 +32,10 @@ Fault Canned(int status, std::string body, http::Headers headers = {});
 Fault BreakOff();
 // The reply arrives whole, but its JSON ends halfway. Any other reply arrives as it is.
 Fault Garble();
+// A successful reply with a body that is not JSON, such as a download, arrives framed as whole
+// with only the first half of its body, as from a proxy or a faulty server. Any other reply
+// arrives as it is.
+Fault CutShort();
 
 // Runs `action`, then serves the request.
 Fault Before(std::function<void()> action);

@@ -194,15 +194,18 @@ TEST(JsonPaths, NameOneNodeOrNothing) {
   }
 }
 
-TEST(JsonGetters, NeverConvertAndLeaveTheirOutputAloneOnAMiss) {
-  const JSONValue root = ParseJsonDocument(R"({"i":1,"d":1.5,"s":"true","b":true})");
+TEST(JsonGetters, ConvertOnlyBetweenFormsOfANumberAndLeaveTheirOutputAloneOnAMiss) {
+  const JSONValue root = ParseJsonDocument(
+      R"({"i":1,"d":1.5,"s":"true","b":true,"e":5.36870912E+9,"big":1e19,"low":-9.3e18})");
   std::int64_t integer = -1;
   double real = -1;
   std::string text = "kept";
   bool flag = false;
 
-  EXPECT_FALSE(GetJsonInteger(root, "[d]", integer) || GetJsonDouble(root, "[i]", real) ||
-               GetJsonString(root, "[b]", text) || GetJsonBoolean(root, "[s]", flag));
+  EXPECT_FALSE(GetJsonInteger(root, "[d]", integer) || GetJsonInteger(root, "[big]", integer) ||
+               GetJsonInteger(root, "[low]", integer) || GetJsonInteger(root, "[s]", integer) ||
+               GetJsonDouble(root, "[s]", real) || GetJsonString(root, "[b]", text) ||
+               GetJsonBoolean(root, "[s]", flag));
   EXPECT_THAT(std::tie(integer, real, text, flag), testing::FieldsAre(-1, -1, "kept", false));
   EXPECT_EQ(JsonText(root, "[i]"), "");
   EXPECT_EQ(GetJsonType(root, "[missing]"), JsonType::kUnset);
@@ -210,6 +213,9 @@ TEST(JsonGetters, NeverConvertAndLeaveTheirOutputAloneOnAMiss) {
   EXPECT_TRUE(GetJsonInteger(root, "[i]", integer) && GetJsonDouble(root, "[d]", real) &&
               GetJsonString(root, "[s]", text) && GetJsonBoolean(root, "[b]", flag));
   EXPECT_THAT(std::tie(integer, real, text, flag), testing::FieldsAre(1, 1.5, "true", true));
+
+  EXPECT_TRUE(GetJsonInteger(root, "[e]", integer) && GetJsonDouble(root, "[i]", real));
+  EXPECT_THAT(std::tie(integer, real), testing::FieldsAre(5'368'709'120, 1.0));
 }
 
 TEST(JsonEscape, EscapesQuotesAndControlsOnly) {

@@ -33,16 +33,33 @@ struct ProcStream {
 
 ProcStream& StreamOf(velmora::HostStream stream) { return *reinterpret_cast<ProcStream*>(stream); }
 
-// What a parse routine made of a reply, and whether it read the body to its end, or to its break.
+// A file of the host's, in memory.
+struct MemoryFile {
+  std::string bytes;
+  std::size_t position = 0;
+};
+
+MemoryFile& FileOf(velmora::HostFile file) {
+  Require(file != nullptr);
+  return *reinterpret_cast<MemoryFile*>(file);
+}
+
+// What a destination file holds before the parse.
+constexpr std::string_view kEarlierContent = "what an earlier download left";
+
+// What a parse routine made of a reply, whether it read the body to its end, or to its break, and
+// what it left in the destination file.
 struct Outcome {
   std::optional<http::Status> made;
   bool read_to_end = false;
+  std::string file;
 };
 
 // The body reaches its end, or else raises a read error at `breaks_at`.
 Outcome Parse(const ParseStatus& parse, http::Status status, std::string_view body,
               std::optional<std::size_t> breaks_at) {
   Outcome outcome;
+  MemoryFile file = {std::string(kEarlierContent)};
   const std::size_t end = breaks_at.value_or(body.size());
   host::Attempt([&] {
     const host::Stream stream =
@@ -56,8 +73,11 @@ Outcome Parse(const ParseStatus& parse, http::Status status, std::string_view bo
           position += count;
           return count;
         });
-    outcome.made = parse({.status = status, .body = stream.get()});
+    outcome.made = parse({.status = status,
+                          .body = stream.get(),
+                          .destination_file = reinterpret_cast<velmora::HostFile>(&file)});
   });
+  outcome.file = std::move(file.bytes);
   return outcome;
 }
 
@@ -116,6 +136,38 @@ void InstallReplyHost() {
     if (proc->procs.destroy) proc->procs.destroy(proc->state);
   };
 
+  support_table.ReadFile = [](velmora::HostFile handle, char* buffer, std::int32_t count) {
+    MemoryFile& file = FileOf(handle);
+    Require(count >= 0 && file.position <= file.bytes.size());
+    const std::size_t read =
+        file.bytes.copy(buffer, static_cast<std::size_t>(count), file.position);
+    file.position += read;
+    return static_cast<std::int32_t>(read);
+  };
+  support_table.WriteFile = [](velmora::HostFile handle, const char* bytes, std::int32_t count) {
+    MemoryFile& file = FileOf(handle);
+    Require(count >= 0 && file.position <= file.bytes.size());
+    file.bytes.replace(file.position, static_cast<std::size_t>(count), bytes,
+                       static_cast<std::size_t>(count));
+    file.position += static_cast<std::size_t>(count);
+    return count;
+  };
+  support_table.FlushFile = [](velmora::HostFile handle) { FileOf(handle); };
+  support_table.SetFilePosition64 = [](velmora::HostFile handle, std::int64_t position) {
+    Require(position >= 0);
+    FileOf(handle).position = static_cast<std::size_t>(position);
+  };
+  support_table.GetFilePosition64 = [](velmora::HostFile handle) {
+    return static_cast<std::int64_t>(FileOf(handle).position);
+  };
+  support_table.SetFileEnd64 = [](velmora::HostFile handle, std::int64_t size) {
+    Require(size >= 0);
+    FileOf(handle).bytes.resize(static_cast<std::size_t>(size));
+  };
+  support_table.GetFileSize64 = [](velmora::HostFile handle) {
+    return static_cast<std::int64_t>(FileOf(handle).bytes.size());
+  };
+
   host::imported_tables.core = {&core_table, 1};
   host::imported_tables.support = {&support_table, 1};
 }
@@ -151,6 +203,17 @@ void CheckParse(const ParseStatus& parse, const ReplyText& reply) {
     if (cut == 0 || cut >= end) continue;
     const Outcome outcome = Parse(parse, status, body.substr(0, cut), std::nullopt);
     Require(!outcome.read_to_end || !outcome.made || !http::IsSuccess(*outcome.made));
+  }
+}
+
+void CheckDownloadParse(const ParseStatus& parse, const ReplyText& reply) {
+  const auto [status, body] = reply;
+  const Outcome whole = Parse(parse, status, body, std::nullopt);
+  Require(whole.made != http::kOk || whole.file == body);
+
+  for (const std::size_t cut : {body.size(), body.size() / 2}) {
+    const Outcome outcome = Parse(parse, status, body, cut);
+    Require(!outcome.read_to_end || !outcome.made);
   }
 }
 

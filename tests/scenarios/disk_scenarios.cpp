@@ -38,6 +38,8 @@ class DiskConnector final : public ScenarioConnector {
       case Fault::kDriveFull:
         tree().SetQuota(tree().used());
         break;
+      case Fault::kShortDownloads:
+        return false;  // The disk's calls hand over the content without framing.
       case Fault::kGrantRevoked:
         return false;  // The disk's grants cannot be revoked.
       case Fault::kEndlessListing:

@@ -530,6 +530,25 @@ TEST_P(ConnectorScenario, WithoutAConnectionNothingPassesForDone) {
   EXPECT_EQ(document.Close(), velmora::kNoError);
 }
 
+TEST_P(ConnectorScenario, ADownloadCutShortWithCorrectFramingIsNoDocument) {
+  const std::string content = "%PDF-1.7 " + std::string(5000, 'w') + " and the end";
+  tree().Put("Whole.pdf", content);
+  const RemoteAccount account = SignIn();
+  const RemotePath file = *account.Resolve("/Whole.pdf");
+  INJECT_OR_SKIP(Fault::kShortDownloads);
+
+  EXPECT_NE(Document::Open(file).error(), velmora::kNoError);
+  connector().ClearFaults();
+
+  // Nothing of the cut was kept, so the next save starts from the whole document.
+  Document document = *account.Open("/Whole.pdf");
+  EXPECT_TRUE(*document.ReadAll() == content) << "the document was read whole";
+  ASSERT_EQ(document.Replace(content + " changed"), velmora::kNoError);
+  ASSERT_EQ(document.Save(), velmora::kNoError);
+  EXPECT_EQ(document.Close(), velmora::kNoError);
+  EXPECT_TRUE(tree().Read("Whole.pdf") == content + " changed");
+}
+
 TEST_P(ConnectorScenario, AFullDriveRefusesTheSave) {
   tree().Put("Big.pdf", "small");
   const RemoteAccount account = SignIn();

@@ -68,6 +68,8 @@ enum class Fault {
   kNoConnection,
   // The drive has no room for one more byte.
   kDriveFull,
+  // Every download arrives framed as whole, with only the first half of the content.
+  kShortDownloads,
   // Listings never end: past their last entry come empty pages, each pointing to another.
   kEndlessListing,
   // The links to a listing's further pages point to a host of someone else's, as one of another

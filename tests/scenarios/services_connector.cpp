@@ -56,6 +56,9 @@ bool ServicesConnector::Inject(Fault fault) {
     case Fault::kDriveFull:
       tree().SetQuota(tree().used());
       return true;
+    case Fault::kShortDownloads:
+      services_.Inject(standin::Requests("GET"), standin::fault::CutShort());
+      return true;
     case Fault::kEndlessListing:
       services_.SetEndlessListings();
       return true;

@@ -143,6 +143,26 @@ TEST_F(BoxTest, RefusesAnUploadThatItMustNotStore) {
   EXPECT_EQ(tree_.Read("Reports/a.pdf"), "first");
 }
 
+TEST_F(BoxTest, GivesTheSha1WhenAskedAndRefusesAnUploadThatDoesNotMatchItsDigest) {
+  constexpr char kFirst[] = "e0996a37c13d44c3b06074939d43fa3759bd32c1";
+  constexpr char kSecond[] = "352f7829a2384b001cc12b0c2613c756454a1f6a";
+  EXPECT_FALSE(Parsed(Get(kApi + "/2.0/files/" + file_id_ + "?fields=name")).contains("sha1"));
+  const Json described = Parsed(Get(kApi + "/2.0/files/" + file_id_ + "?fields=sha1,file_version"));
+  EXPECT_EQ(described["sha1"], kFirst);
+  EXPECT_EQ(described["file_version"]["sha1"], kFirst);
+
+  const std::string second = Body("{}", "second");
+  const Answer refused = Upload(kUpload + file_id_ + "/content", second, {{"Content-MD5", kFirst}});
+  EXPECT_EQ(refused.status, 400);
+  EXPECT_EQ(Parsed(refused)["code"], "bad_digest");
+  EXPECT_EQ(tree_.Read("Reports/a.pdf"), "first");
+
+  const Json stored =
+      Parsed(Upload(kUpload + file_id_ + "/content", second, {{"Content-MD5", kSecond}}));
+  EXPECT_EQ(stored["entries"][0]["sha1"], kSecond);
+  EXPECT_EQ(tree_.Read("Reports/a.pdf"), "second");
+}
+
 TEST(BoxMultipart, ReadsQuotedBoundariesAndRefusesBrokenFraming) {
   EXPECT_EQ(BoundaryOf(R"(multipart/form-data; boundary="a b:c")"), "a b:c");
   EXPECT_EQ(BoundaryOf("multipart/form-data; boundary=abc"), "abc");

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "standin/services/microsoft/identity.h"
+#include "standin/services/sha1.h"
+#include "standin/services/text.h"
 #include "tests/standin/services_fixture.h"
 
 namespace standin {
@@ -91,6 +93,35 @@ TEST_F(ServicesTest, GarblesJsonButNeverADocument) {
   EXPECT_THAT(*Get("https://graph.microsoft.com/v1.0/me/drive/root").body,
               testing::Not(testing::HasSubstr("webUrl")));
   EXPECT_EQ(Get(kContent).body, "old bytes!");
+}
+
+TEST_F(ServicesTest, CutsADocumentShortWithItsFramingButNeverJson) {
+  services_.Inject(Requests("GET"), fault::CutShort());
+  const Answer cut = Get(kContent);
+  EXPECT_EQ(cut.body, "old b");
+  EXPECT_EQ(ValueOf(cut.headers, "Content-Length"), "5");
+  EXPECT_THAT(*Get("https://graph.microsoft.com/v1.0/me/drive/root").body,
+              testing::HasSubstr("webUrl"));
+}
+
+TEST(Sha1, HashesTheStandardsExamplesAndEachEdgeOfABlock) {
+  const std::pair<std::string, std::string_view> cases[] = {
+      {"", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
+      {"abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+      {std::string(55, 'a'), "c1c8bbdc22796e28c0e15163d20899b65621d65a"},
+      {std::string(56, 'a'), "c2db330f6083854c99d4b5bfb6e8f29f201be699"},
+      {std::string(64, 'a'), "0098ba824b5c16427bd7a1122a5a442a25ec644d"},
+  };
+  for (const auto& [bytes, digest] : cases) EXPECT_EQ(Sha1Hex(bytes), digest) << bytes.size();
+
+  // A million bytes, in pieces of ever other sizes.
+  const std::string million(1'000'000, 'a');
+  Sha1 hash;
+  for (std::size_t done = 0, piece = 1; done < million.size(); piece = piece * 3 % 9973) {
+    hash.Update(std::string_view(million).substr(done, piece));
+    done += piece;
+  }
+  EXPECT_EQ(hash.Hex(), "34aa973cd4c4daa4f61eeb2bdbad27316534016f");
 }
 
 TEST_F(ServicesTest, RefusesAndLogsWhatItDoesNotKnow) {

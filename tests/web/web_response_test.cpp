@@ -4,6 +4,7 @@
 
 #include "connectors/common/download.h"
 #include "host/protected.h"
+#include "host/tables.h"
 #include "tests/support/connector_test.h"
 #include "web/send_request.h"
 
@@ -165,6 +166,28 @@ TEST_F(WebResponseTest, ADownloadIsTheWholeContentOrAFailure) {
       EXPECT_EQ(file.ReadRange(0, content.size()), content);
     });
   }
+}
+
+// The host's reply record may carry no body stream at all.
+TEST_F(WebResponseTest, AReplyWithoutABodyStreamHasAnEmptyBody) {
+  host::TempFile file;
+  WebResponsePtr<FileData> download;
+  WebResponsePtr<EmptyResponse> json;
+  std::int64_t size = -1;
+  const velmora::ErrorCode error = host::Attempt([&] {
+    file = host::TempFile::Create(host::VelmSupport().GetDefaultFileSystem());
+    file.Write("an older download");
+    download = ParseFileDataResponse({.status = http::kOk, .destination_file = file});
+    json = ParseJsonResponse<EmptyResponse>({.status = http::kOk},
+                                            [](const JSONValue&) { return EmptyResponse(); });
+    size = file.Size();
+  });
+  EXPECT_EQ(error, 0);
+  ASSERT_TRUE(download);
+  EXPECT_EQ(download->status, 200);
+  EXPECT_EQ(size, 0);
+  ASSERT_TRUE(json);
+  EXPECT_EQ(json->status, 200);
 }
 
 }  // namespace

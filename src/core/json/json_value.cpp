@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace cirrolink {
 namespace {
@@ -63,11 +64,30 @@ bool GetJsonString(const JSONValue& node, std::string_view path, std::string& ou
 }
 
 bool GetJsonInteger(const JSONValue& node, std::string_view path, std::int64_t& out) {
-  return Get(node, path, out);
+  // Exactly the doubles from -2^63 up to, but not including, 2^63 convert without overflow.
+  constexpr double kBound = 0x1p63;
+  const JSONValue* found = FindJsonValue(node, path);
+  if (!found) return false;
+  if (const auto* integer = found->As<std::int64_t>()) {
+    out = *integer;
+    return true;
+  }
+  const auto* real = found->As<double>();
+  if (!real || *real < -kBound || *real >= kBound || std::trunc(*real) != *real) return false;
+  out = static_cast<std::int64_t>(*real);
+  return true;
 }
 
 bool GetJsonDouble(const JSONValue& node, std::string_view path, double& out) {
-  return Get(node, path, out);
+  const JSONValue* found = FindJsonValue(node, path);
+  if (!found) return false;
+  if (const auto* integer = found->As<std::int64_t>()) {
+    out = static_cast<double>(*integer);
+    return true;
+  }
+  const auto* real = found->As<double>();
+  if (real) out = *real;
+  return real != nullptr;
 }
 
 bool GetJsonBoolean(const JSONValue& node, std::string_view path, bool& out) {

@@ -86,7 +86,10 @@ inline bool IsCompleteJson(std::string_view text) { return ParseCompleteJson(tex
 const JSONValue* FindJsonValue(const JSONValue& node, std::string_view path);
 JsonType GetJsonType(const JSONValue& node, std::string_view path);
 
-// False, with `out` left alone, unless the path names a value of just that type.
+// False, with `out` left alone, unless the path names a value of just that type. A number is a
+// value, whatever its form: an integer may be written with a fraction or an exponent, such as
+// "5.36870912E+9", and reads as an integer as long as 64 bits hold it; any integer reads as a
+// double too.
 bool GetJsonString(const JSONValue& node, std::string_view path, std::string& out);
 bool GetJsonInteger(const JSONValue& node, std::string_view path, std::int64_t& out);
 bool GetJsonDouble(const JSONValue& node, std::string_view path, double& out);

@@ -22,6 +22,15 @@ AssetMetadataPtr CurrentMetadata(TPStorageBase& connector, const AuthInfoPtr& au
   return result == StorageResult::Success ? fetched : nullptr;
 }
 
+// Whether `file` can be the content that `metadata` describes. A reply can be framed correctly and
+// hold only part of the item all the same, from a proxy or a faulty server; the size that the
+// service gave for the item tells. A size of 0 tells nothing: it stands for none given, too.
+bool HasItsSize(const AssetMetadata& metadata, host::FileView file) {
+  const velmora::HostItemPropsRecord props = metadata.GetItemProps();
+  const std::int64_t size = std::int64_t{props.file_size_high} << 32 | props.file_size_low;
+  return size == 0 || file.Size() == size;
+}
+
 void ReportDecision(bool downloading) {
   if (!host::Protected(false, host::IsAutomationModeOn)) return;
   QBTestReport("Caching_Or_Downloading").PutBool("IsDownloadedOrCached", downloading);
@@ -34,15 +43,16 @@ LocalCopy MakeLocalCopy(TPStorageBase& connector, const AuthInfoPtr& auth, const
 
   const AssetMetadataPtr metadata = CurrentMetadata(connector, auth, uri, known);
   const ItemCache cache(connector, auth, uri);
-  const bool cached = metadata && cache.Fetch(*metadata, file);
+  const bool cached = metadata && cache.Fetch(*metadata, file) && HasItsSize(*metadata, file);
   ReportDecision(/*downloading=*/!cached);
   if (cached) return {StorageResult::Success, std::move(file), metadata};
 
-  file.Clear();  // Of a cached copy that broke off.
+  file.Clear();  // Of a cached copy that broke off, or that is not the item.
   TransferProgress progress(TransferProgress::Direction::kDownload, connector, show_progress);
   const StorageResult result =
       connector.Download(auth, uri, file, metadata, {.progress = progress.Routine()});
   if (result != StorageResult::Success) return {result};
+  if (metadata && !HasItsSize(*metadata, file)) return {StorageResult::Failure};
 
   if (metadata) cache.Keep(*metadata, file);
   file.Seek(0);

@@ -64,6 +64,8 @@ void RequireQuery(const Call& call, const std::set<std::string>& known) {
   }
 }
 
+double AsDouble(std::int64_t count) { return static_cast<double>(count); }
+
 }  // namespace
 
 std::set<std::string> RequestedFields(const Call& call, const std::set<std::string>& known) {
@@ -183,9 +185,10 @@ http::Reply Box::Me(const Call& call, const User& user) const {
                      {"modified_at", "2021-04-01T09:00:00-07:00"},
                      {"language", "en"},
                      {"timezone", "America/Los_Angeles"},
-                     {"space_amount", tree_.quota().value_or(std::int64_t{10} << 30)},
-                     {"space_used", tree_.used()},
-                     {"max_upload_size", max_upload_size_},
+                     // Box has written these as floating-point numbers.
+                     {"space_amount", AsDouble(tree_.quota().value_or(std::int64_t{10} << 30))},
+                     {"space_used", AsDouble(tree_.used())},
+                     {"max_upload_size", AsDouble(max_upload_size_)},
                      {"status", "active"},
                      {"job_title", ""},
                      {"phone", ""},

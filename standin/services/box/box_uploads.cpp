@@ -4,6 +4,7 @@
 #include "standin/services/box/box.h"
 #include "standin/services/box/box_api.h"
 #include "standin/services/box/multipart.h"
+#include "standin/services/sha1.h"
 
 namespace standin::box {
 
@@ -13,6 +14,7 @@ struct Box::Upload {
   std::string file_name;  // From the file part's header.
   std::string bytes;
   std::optional<std::string> if_match;
+  std::optional<std::string> digest;  // "Content-MD5", which holds a SHA-1.
 };
 
 namespace {
@@ -81,6 +83,7 @@ http::Reply Box::RouteUpload(const Call& call) {
   }
   Upload upload = ReadParts(*parts);
   if (call.headers.contains("If-Match")) upload.if_match = call.Header("If-Match");
+  if (call.headers.contains("Content-MD5")) upload.digest = call.Header("Content-MD5");
   return Store(upload, file_id);
 }
 
@@ -108,6 +111,9 @@ http::Reply Box::Store(const Upload& upload, const std::string& file_id) {
           {403, "file_size_limit_exceeded", "File size exceeds the limit"});
   Require(tree_.HasRoomFor(size, file),
           {403, "storage_limit_exceeded", "Account storage limit reached"});
+
+  Require(!upload.digest || http::ToLower(*upload.digest) == Sha1Hex(upload.bytes),
+          {400, "bad_digest", "The specified content digest does not match the file."});
 
   const auto content = contents_.Create();
   const auto source = http::MakeBody(upload.bytes);

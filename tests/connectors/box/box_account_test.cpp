@@ -25,6 +25,29 @@ TEST_F(BoxAccountTest, SignsInAndKeepsTheUploadLimitWithTheTokens) {
   EXPECT_EQ(auth()->tokens().GetInt64(kMaxUploadSizeKey, 0), std::int64_t{5} << 30);
 }
 
+TEST_F(BoxAccountTest, ReadsTheUploadLimitInEachFormThatBoxWritesIt) {
+  const struct {
+    const char* number;
+    std::int64_t limit;
+  } kShapes[] = {
+      {"5368709120", std::int64_t{5} << 30},
+      {"5.36870912E+9", std::int64_t{5} << 30},
+      {"9.18E+09", 9'180'000'000},
+      {"2147483648.0", std::int64_t{2} << 30},
+  };
+  for (const auto& [number, limit] : kShapes) {
+    SCOPED_TRACE(number);
+    services_.ClearFaults();
+    services_.Inject(standin::Requests("GET", "/users/me"),
+                     standin::fault::Canned(200, std::string(R"({"type":"user","id":"11446498",
+        "name":"Aaron Levie","login":"ceo@example.com","space_amount":)") +
+                                                     number + R"(,"space_used":1.2345678E+7,
+        "max_upload_size":)" + number + R"(,"status":"active"})"));
+    AddAccount();
+    EXPECT_EQ(auth()->tokens().GetInt64(kMaxUploadSizeKey, 0), limit);
+  }
+}
+
 TEST_F(BoxAccountTest, AnEnterpriseUserGetsTheCompanyInTheLabel) {
   service_.SetEnterprise("Acme Corp");
   AddAccount();

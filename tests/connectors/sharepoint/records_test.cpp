@@ -97,7 +97,7 @@ TEST(SharePointRecordTest, ReadsColumnsWithoutTheSystemFields) {
   const SharePointColumnRecord& rate = columns.at("Rate");
   EXPECT_EQ(rate.type, "number");
   EXPECT_EQ(rate.minimum, std::numeric_limits<double>::lowest());
-  EXPECT_EQ(rate.maximum, 0);  // An integer is no bound.
+  EXPECT_EQ(rate.maximum, 0);
   EXPECT_EQ(rate.decimalPlaces, "two");
   EXPECT_EQ(columns.at("Copies").minimum, -1.5);
   EXPECT_EQ(columns.at("Copies").maximum, std::numeric_limits<double>::max());
@@ -108,6 +108,31 @@ TEST(SharePointRecordTest, ReadsColumnsWithoutTheSystemFields) {
   EXPECT_EQ(columns.at("Owner").type, "unknown");
   EXPECT_EQ(columns.at("Owner").displayName, "Later");
   EXPECT_FALSE(columns.at("Owner").readOnly);
+}
+
+TEST(SharePointRecordTest, ReadsANumberColumnsBoundsInEachFormOfANumber) {
+  constexpr double kLowest = std::numeric_limits<double>::lowest();
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  const struct {
+    const char* bounds;
+    double minimum;
+    double maximum;
+  } kShapes[] = {
+      {R"("minimum": 0, "maximum": 100)", 0, 100},
+      {R"("minimum": -5, "maximum": 1.5E+2)", -5, 150},
+      {R"("minimum": 0.5, "maximum": 99.75)", 0.5, 99.75},
+      {R"("minimum": -1.7976931348623157e+308, "maximum": 1.7976931348623157e+308)", kLowest,
+       kLargest},
+  };
+  for (const auto& [bounds, minimum, maximum] : kShapes) {
+    SCOPED_TRACE(bounds);
+    const SPPropertyMap columns = ParseColumnSchema(ParseJsonDocument(
+        std::string(R"({"value": [{"name": "Score", "displayName": "Score", "number": {)") +
+        bounds + R"(, "decimalPlaces": "none", "displayAs": "number"}}]})"));
+    ASSERT_TRUE(columns.contains("Score"));
+    EXPECT_EQ(columns.at("Score").minimum, minimum);
+    EXPECT_EQ(columns.at("Score").maximum, maximum);
+  }
 }
 
 TEST(SharePointRecordTest, ReadsValuesAsTextThatReadsBackTheSame) {
