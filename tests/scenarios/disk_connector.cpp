@@ -205,6 +205,7 @@ class DiskStorage final : public TPStorageBase {
       if (const StorageResult admitted = Admit(auth); admitted != StorageResult::Success) {
         return admitted;
       }
+      if (service_.before_download) service_.before_download();
       const standin::Item* item = service_.tree().ById(uri.GetId());
       if (!item) return StorageResult::NotFound;
       if (item->is_folder()) return StorageResult::BadRequest;

@@ -90,6 +90,8 @@ class DiskService {
   // service may say "not modified" (11) with the content there all the same.
   int download_answer = 0;
 
+  // Runs when a download is asked for, before the service looks at the item.
+  std::function<void()> before_download;
   // Runs when a download has its content, before the connector answers. Another user's change
   // here is one that the downloaded content has not seen.
   std::function<void()> after_download;

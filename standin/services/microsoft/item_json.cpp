@@ -76,7 +76,7 @@ Json ItemJson(const Drive& drive, const Item& item, const User& user) {
     json["size"] = 0;
     json["folder"]["childCount"] = item.children.size();
   } else {
-    json["size"] = drive.SeenBy(item, user).content->size();
+    json["size"] = drive.StatedSize(item, user);
     json["file"]["mimeType"] = MimeTypeOf(item.name);
   }
   if (!item.parent) json["root"] = Json::object();
