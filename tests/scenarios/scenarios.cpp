@@ -442,6 +442,39 @@ TEST_P(ConnectorScenario, AChangeOfContentIsSeenThoughItsTimeStaysTheSame) {
 
 // The cache
 
+// The host may put a copy of its own in the cache, such as one that it has signed. It stands for
+// the version that the item had then, whatever its length.
+TEST_P(ConnectorScenario, TheHostsOwnCopyStandsForItsVersion) {
+  tree().Put("Signed.pdf", "%PDF-1.7 as the service holds it");
+  const std::string id = connector().AddAccount(host(), 0);
+  ASSERT_EQ(*AccountOf(id).Read("/Signed.pdf"), "%PDF-1.7 as the service holds it");
+
+  const std::string own = "%PDF-1.7 as the host keeps it, signed";
+  const std::filesystem::path local = scratch() / "own copy.pdf";
+  WriteWholeFile(local, own);
+  {
+    const velmora::HostFile handle =
+        host().files().OpenOwn(host().file_systems().default_one(), local, velmora::kOpenRead);
+    standin::Cabinet replace = {{"replaceConnectorCache", standin::Pointer{"QBFile", handle}}};
+    const velmora::ErrorCode error =
+        AccountOf(id).Resolve("/Signed.pdf")->Perform("replaceConnectorCache", replace);
+    host().files().Withdraw(handle);
+    ASSERT_EQ(error, velmora::kNoError);
+    EXPECT_EQ(replace.Get<bool>("replaceConnectorCache"), true);
+  }
+
+  for (const bool restarted : {false, true}) {
+    SCOPED_TRACE(restarted ? "after a restart" : "at once");
+    if (restarted) Restart();
+    connector().ClearCounts();
+    EXPECT_EQ(*AccountOf(id).Read("/Signed.pdf"), own);
+    EXPECT_EQ(connector().bytes_downloaded(), 0);
+  }
+
+  tree().Put("Signed.pdf", "%PDF-1.7 a new version");
+  EXPECT_EQ(*AccountOf(id).Read("/Signed.pdf"), "%PDF-1.7 a new version");
+}
+
 // The process may end at any moment of an open that caches a document, the index's rewrite
 // included: the next start still has the copies that were cached before, and keeps nothing that
 // its index does not name.

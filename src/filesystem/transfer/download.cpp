@@ -43,9 +43,12 @@ LocalCopy MakeLocalCopy(TPStorageBase& connector, const AuthInfoPtr& auth, const
 
   const AssetMetadataPtr metadata = CurrentMetadata(connector, auth, uri, known);
   const ItemCache cache(connector, auth, uri);
-  const bool cached = metadata && cache.Fetch(*metadata, file) && HasItsSize(*metadata, file);
-  ReportDecision(/*downloading=*/!cached);
-  if (cached) return {StorageResult::Success, std::move(file), metadata};
+  const ItemCache::Copy cached = metadata ? cache.Fetch(*metadata, file) : ItemCache::Copy::kNone;
+  // The host's own copy stands for its version, whatever it holds.
+  const bool current = cached == ItemCache::Copy::kHosts ||
+                       (cached == ItemCache::Copy::kModules && HasItsSize(*metadata, file));
+  ReportDecision(/*downloading=*/!current);
+  if (current) return {StorageResult::Success, std::move(file), metadata};
 
   file.Clear();  // Of a cached copy that broke off, or that is not the item.
   TransferProgress progress(TransferProgress::Direction::kDownload, connector, show_progress);

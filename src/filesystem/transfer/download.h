@@ -16,8 +16,9 @@ struct LocalCopy {
 
 // Makes a working file with the item's content: from the cache when that holds the current version,
 // else by a download, which is then cached. Content of another length than the service gave for the
-// item is neither used nor cached: a download of it fails. `known` may be null, and
-// saves a request while it is fresh. Never raises.
+// item is neither used nor cached (a download of it fails), except a copy that the host put in the
+// cache, which stands for its version. `known` may be null, and saves a request while it is fresh.
+// Never raises.
 LocalCopy DownloadOrOpenCached(TPStorageBase& connector, const AuthInfoPtr& auth,
                                const AssetURI& uri, const AssetMetadataPtr& known,
                                bool show_progress);
