@@ -440,6 +440,39 @@ TEST_P(ConnectorScenario, AChangeOfContentIsSeenThoughItsTimeStaysTheSame) {
   EXPECT_EQ(document.Close(), velmora::kNoError);
 }
 
+// Someone else saves while the document opens: after the module has looked at the item, and
+// before its content comes.
+TEST_P(ConnectorScenario, ADocumentThatChangesWhileItOpensOpensInItsNewVersion) {
+  using Save = standin::Item& (standin::ItemTree::*)(std::string_view, std::string_view);
+  const struct {
+    const char* what;
+    Save save;
+  } kSaves[] = {{"a save", &standin::ItemTree::Put},
+                {"a save that keeps the time", &standin::ItemTree::PutKeepingTime}};
+  const RemoteAccount account = SignIn();
+  for (const auto& [what, save] : kSaves) {
+    SCOPED_TRACE(what);
+    const std::string theirs = std::string("%PDF-1.7 their version, after ") + what;
+    tree().Put("Plan.pdf", "%PDF-1.7 first");
+    const RemotePath file = *account.Resolve("/Plan.pdf");
+    ASSERT_TRUE(
+        connector().BeforeNextDownload([&, save = save] { (tree().*save)("Plan.pdf", theirs); }));
+
+    auto opened = Document::Open(file);
+    ASSERT_EQ(opened.error(), velmora::kNoError) << standin::Describe(opened.error());
+    Document document = *std::move(opened);
+    EXPECT_EQ(*document.ReadAll(), theirs);
+
+    // It was read at their version, which the next save replaces.
+    const auto before = tree().Snapshot();
+    ASSERT_EQ(document.Replace("mine"), velmora::kNoError);
+    ASSERT_EQ(document.Save(), velmora::kNoError);
+    EXPECT_EQ(document.Close(), velmora::kNoError);
+    EXPECT_EQ(tree().Read("Plan.pdf"), "mine");
+    EXPECT_THAT(Added(before, tree().Snapshot()), IsEmpty()) << "no conflicted copy";
+  }
+}
+
 // The cache
 
 // The host may put a copy of its own in the cache, such as one that it has signed. It stands for

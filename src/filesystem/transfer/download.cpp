@@ -36,12 +36,19 @@ void ReportDecision(bool downloading) {
   QBTestReport("Caching_Or_Downloading").PutBool("IsDownloadedOrCached", downloading);
 }
 
+// The item's metadata as it is now, when its version is no longer the one that `before` describes.
+AssetMetadataPtr NewVersion(TPStorageBase& connector, const AuthInfoPtr& auth, const AssetURI& uri,
+                            const AssetMetadata& before) {
+  AssetMetadataPtr now = CurrentMetadata(connector, auth, uri, nullptr);
+  return now && now->GetVersionTag() != before.GetVersionTag() ? now : nullptr;
+}
+
 LocalCopy MakeLocalCopy(TPStorageBase& connector, const AuthInfoPtr& auth, const AssetURI& uri,
                         const AssetMetadataPtr& known, bool show_progress) {
   host::TempFile file = host::TempFile::Create(host::VelmSupport().GetTempFileSystem());
   if (!file) return {};
 
-  const AssetMetadataPtr metadata = CurrentMetadata(connector, auth, uri, known);
+  AssetMetadataPtr metadata = CurrentMetadata(connector, auth, uri, known);
   const ItemCache cache(connector, auth, uri);
   const ItemCache::Copy cached = metadata ? cache.Fetch(*metadata, file) : ItemCache::Copy::kNone;
   // The host's own copy stands for its version, whatever it holds.
@@ -50,12 +57,22 @@ LocalCopy MakeLocalCopy(TPStorageBase& connector, const AuthInfoPtr& auth, const
   ReportDecision(/*downloading=*/!current);
   if (current) return {StorageResult::Success, std::move(file), metadata};
 
-  file.Clear();  // Of a cached copy that broke off, or that is not the item.
   TransferProgress progress(TransferProgress::Direction::kDownload, connector, show_progress);
-  const StorageResult result =
-      connector.Download(auth, uri, file, metadata, {.progress = progress.Routine()});
+  const auto download = [&] {
+    file.Clear();  // Of a cached copy or a download that is not the item.
+    return connector.Download(auth, uri, file, metadata, {.progress = progress.Routine()});
+  };
+  StorageResult result = download();
   if (result != StorageResult::Success) return {result};
-  if (metadata && !HasItsSize(*metadata, file)) return {StorageResult::Failure};
+  if (metadata && !HasItsSize(*metadata, file)) {
+    // Someone may have saved since the metadata was read. What the service says now is younger
+    // than the content, so the content is had again to go with it.
+    metadata = NewVersion(connector, auth, uri, *metadata);
+    if (!metadata) return {StorageResult::Failure};
+    result = download();
+    if (result != StorageResult::Success) return {result};
+    if (!HasItsSize(*metadata, file)) return {StorageResult::Failure};
+  }
 
   if (metadata) cache.Keep(*metadata, file);
   file.Seek(0);

@@ -16,9 +16,10 @@ struct LocalCopy {
 
 // Makes a working file with the item's content: from the cache when that holds the current version,
 // else by a download, which is then cached. Content of another length than the service gave for the
-// item is neither used nor cached (a download of it fails), except a copy that the host put in the
-// cache, which stands for its version. `known` may be null, and saves a request while it is fresh.
-// Never raises.
+// item is neither used nor cached, except a copy that the host put in the cache, which stands for
+// its version. Of a download of another length, the item may have changed meanwhile: when its
+// version has moved, the new version is downloaded, and the open fails when that does not have its
+// length either. `known` may be null, and saves a request while it is fresh. Never raises.
 LocalCopy DownloadOrOpenCached(TPStorageBase& connector, const AuthInfoPtr& auth,
                                const AssetURI& uri, const AssetMetadataPtr& known,
                                bool show_progress);
