@@ -122,10 +122,13 @@ TEST_F(MicrosoftTest, APersonalAccountHasNoMailButItsPrincipalName) {
 }
 
 TEST_F(MicrosoftTest, CanStateASizeThatIsNotTheContents) {
+  const std::string same = drive_ + "/items/" + tree_.Put("same.pdf", "first").id;
   library_.StateSize("a.pdf", 4096);
   EXPECT_EQ(Parsed(Get(file_))["size"], 4096);
   EXPECT_EQ(Parsed(Get(drive_ + "/root/children"))["value"][0]["size"], 4096);
   EXPECT_EQ(Get(file_ + "/content").body, "first");
+  EXPECT_EQ(Parsed(Get(file_))["file"]["hashes"], Parsed(Get(same))["file"]["hashes"])
+      << "the hash is the content's";
 
   tree_.Put("a.pdf", "second version");
   EXPECT_EQ(Parsed(Get(file_))["size"], 4096) << "whatever the content";
@@ -145,6 +148,29 @@ TEST_F(MicrosoftTest, PagesAndOrdersItsListings) {
   const std::string site = Parsed(Get(kGraph + "/sites/example.sharepoint.com:/sites/team"))["id"];
   EXPECT_THAT(Names(kGraph + "/sites/" + site + "/drives"),
               ElementsAre("Shared Documents", "Contracts"));
+}
+
+// quickXorHash on every drive; SHA-1 too on personal ones.
+TEST_F(MicrosoftTest, StatesTheHashesOfAFileAsEachKindOfDriveDoes) {
+  constexpr char kQuickXor[] = "ZkiDHOZABwAAAAAABQAAAAAAAAA=";  // Of "first".
+  EXPECT_EQ(Parsed(Get(file_))["file"]["hashes"], Json({{"quickXorHash", kQuickXor}}));
+  tree_.MakeFolder("docs");
+  EXPECT_FALSE(Parsed(Get(drive_ + "/root:/docs"))["folder"].is_null());
+  EXPECT_FALSE(Parsed(Get(drive_ + "/root:/docs")).contains("file"));
+
+  services_.Tree("onedrive").Put("mine.pdf", "first");
+  token_ =
+      services_.OAuth("onedrive")
+          .Issue({.user = kPersonalUser, .scope = "Files.ReadWrite", .resource = kGraphResource})
+          .access_token;
+  const Json mine = Parsed(Get(kGraph + "/me/drive/root:/mine.pdf"));
+  EXPECT_EQ(mine["file"]["hashes"],
+            Json({{"quickXorHash", kQuickXor},
+                  {"sha1Hash", "e0996a37c13d44c3b06074939d43fa3759bd32c1"}}));
+  // A new version has hashes of its own.
+  services_.Tree("onedrive").Put("mine.pdf", "12345");
+  EXPECT_EQ(Parsed(Get(kGraph + "/me/drive/root:/mine.pdf"))["file"]["hashes"]["sha1Hash"],
+            "8cb2237d0679ca88db6464eac60da96345513964");
 }
 
 TEST_F(MicrosoftTest, ResolvesAddressesStrictly) {
