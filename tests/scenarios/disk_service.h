@@ -86,6 +86,9 @@ class DiskService {
   bool hides_version_tags = false;
   bool upload_tells_nothing = false;  // About the version that it wrote.
 
+  // Stated of each file beyond the size of its content. The service gives no hash of content.
+  std::int64_t stated_size_excess = 0;
+
   // What a download answers once it has written the content, as a StorageResult number. A
   // service may say "not modified" (11) with the content there all the same.
   int download_answer = 0;

@@ -473,6 +473,41 @@ TEST_P(ConnectorScenario, ADocumentThatChangesWhileItOpensOpensInItsNewVersion) 
   }
 }
 
+// For some files a service states the size of something else than the content, such as a preview
+// of it. The content's hash still tells.
+TEST_P(ConnectorScenario, ADocumentWhoseStatedSizeIsOffOpens) {
+  const std::string content = "%PDF-1.7 " + std::string(3000, 'p') + " and the end";
+  tree().Put("Preview.pdf", content);
+  if (!connector().StateSize("Preview.pdf", std::ssize(content) + 4096)) {
+    GTEST_SKIP() << "the service states the content's size";
+  }
+  const RemoteAccount account = SignIn();
+
+  EXPECT_TRUE(*account.Read("/Preview.pdf") == content);
+  connector().ClearCounts();
+  EXPECT_TRUE(*account.Read("/Preview.pdf") == content);
+  EXPECT_EQ(connector().bytes_downloaded(), 0) << "the cached copy serves";
+
+  // What a save wrote is cached as that version.
+  {
+    Document document = *account.Open("/Preview.pdf");
+    ASSERT_EQ(document.Replace(content + " signed"), velmora::kNoError);
+    ASSERT_EQ(document.Save(), velmora::kNoError);
+    EXPECT_EQ(document.Close(), velmora::kNoError);
+  }
+  EXPECT_TRUE(tree().Read("Preview.pdf") == content + " signed");
+  connector().ClearCounts();
+  EXPECT_TRUE(*account.Read("/Preview.pdf") == content + " signed");
+  EXPECT_EQ(connector().bytes_downloaded(), 0);
+
+  // Content that the hash does not show to be the item's is still none.
+  tree().Put("Preview.pdf", content + " theirs");
+  INJECT_OR_SKIP(Fault::kShortDownloads);
+  EXPECT_NE(account.Read("/Preview.pdf").error(), velmora::kNoError);
+  connector().ClearFaults();
+  EXPECT_TRUE(*account.Read("/Preview.pdf") == content + " theirs");
+}
+
 // The cache
 
 // The host may put a copy of its own in the cache, such as one that it has signed. It stands for
