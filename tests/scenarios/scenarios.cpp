@@ -462,9 +462,15 @@ TEST_P(ConnectorScenario, TheCacheOutlivesAnOpenThatNeverEnded) {
       break;
     }
     AllowLeftoverTempFiles();
-    // A host that starts clears its temporary folder.
-    Restart([](standin::Host& next) {
+    // A host that starts clears its temporary folder. It starts a day later, when no process can
+    // still be writing what the one that ended left in the cache.
+    Restart([&](standin::Host& next) {
       for (const auto& file : next.paths().TempFiles()) std::filesystem::remove_all(file);
+      for (const auto& file : std::filesystem::recursive_directory_iterator(store)) {
+        if (file.is_regular_file()) {
+          std::filesystem::last_write_time(file, file.last_write_time() - std::chrono::hours(24));
+        }
+      }
     });
 
     connector().ClearCounts();
