@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -99,6 +100,13 @@ void Content::CopyFrom(const fs::path& source) {
   size_ = static_cast<std::int64_t>(fs::file_size(file_));
 }
 
+void Content::LinkFrom(const fs::path& source) {
+  sha1_.reset();
+  fs::remove(file_);
+  LinkOrCopyFile(source, file_);
+  size_ = static_cast<std::int64_t>(fs::file_size(file_));
+}
+
 std::string Content::Read() const {
   std::string bytes(static_cast<std::size_t>(size_), '\0');
   if (size_ > 0) {
@@ -123,6 +131,12 @@ const std::string& Content::sha1() const {
     sha1_ = hash.Hex();
   }
   return *sha1_;
+}
+
+void LinkOrCopyFile(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  fs::create_hard_link(from, to, error);
+  if (error) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
 }
 
 ContentStore::ContentStore(fs::path folder) : folder_(std::move(folder)) {

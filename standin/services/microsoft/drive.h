@@ -78,6 +78,10 @@ class Drive {
   std::string CTag(const Item& item, const User& user) const;
   const std::vector<std::string>& columns() const { return columns_; }
 
+  // The tree, and what is kept about its files; see ItemTree.
+  nlohmann::json Keep(Shelf& shelf) const;
+  void Restore(const nlohmann::json& kept, Shelf& shelf);
+
  private:
   struct Hold {
     User user;
