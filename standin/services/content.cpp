@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -97,6 +98,13 @@ void Content::CopyFrom(const fs::path& source) {
   size_ = static_cast<std::int64_t>(fs::file_size(file_));
 }
 
+void Content::LinkFrom(const fs::path& source) {
+  hashes_ = {};
+  fs::remove(file_);
+  LinkOrCopyFile(source, file_);
+  size_ = static_cast<std::int64_t>(fs::file_size(file_));
+}
+
 std::string Content::Read() const {
   std::string bytes(static_cast<std::size_t>(size_), '\0');
   if (size_ > 0) {
@@ -122,6 +130,12 @@ const std::string& Content::Hash(DigestKind kind) const {
     hash = digest.Finish();
   }
   return *hash;
+}
+
+void LinkOrCopyFile(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  fs::create_hard_link(from, to, error);
+  if (error) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
 }
 
 ContentStore::ContentStore(fs::path folder) : folder_(std::move(folder)) {

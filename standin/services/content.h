@@ -45,6 +45,8 @@ class Content : public std::enable_shared_from_this<Content> {
   // These are no traffic.
   void Append(std::string_view bytes);
   void CopyFrom(const std::filesystem::path& source);
+  // The same with a file that nobody changes any more, which the content may share.
+  void LinkFrom(const std::filesystem::path& source);
   std::string Read() const;
   // The raw digest of the bytes as they are now, reckoned on the first ask after each change.
   const std::string& Hash(DigestKind kind) const;
@@ -58,6 +60,10 @@ class Content : public std::enable_shared_from_this<Content> {
 };
 
 using ContentPtr = std::shared_ptr<const Content>;
+
+// A content's file never changes once written, so a hard link serves as well as a copy, and costs
+// nothing for a large document. A folder on another disk gets a copy.
+void LinkOrCopyFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 class ContentStore {
  public:

@@ -1,5 +1,7 @@
 #include "standin/services/item_tree.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -18,6 +20,26 @@ void AddFilesTo(std::map<std::string, std::string>& files, const Item& folder) {
     while (files.contains(path)) path += " (again)";
     files[path] = child->content->Read();
   }
+}
+
+// Parents before their children, and children in the order of their arrival.
+void KeepEach(const Item& item, Shelf& shelf, nlohmann::json& items) {
+  items.push_back(
+      {{"id", item.id},
+       {"serial", item.serial},
+       {"name", item.name},
+       {"parent", item.parent ? nlohmann::json(item.parent->id) : nlohmann::json()},
+       {"content", item.content ? nlohmann::json(shelf.Put(item.content)) : nlohmann::json()},
+       {"version", item.version},
+       {"content_version", item.content_version},
+       {"created", item.created.time_since_epoch().count()},
+       {"modified", item.modified.time_since_epoch().count()},
+       {"read_only", item.read_only}});
+  for (const Item* child : item.children) KeepEach(*child, shelf, items);
+}
+
+Time TimeOf(const nlohmann::json& milliseconds) {
+  return Time(Time::duration(milliseconds.get<Time::rep>()));
 }
 
 }  // namespace
@@ -87,6 +109,45 @@ std::map<std::string, std::string> ItemTree::Snapshot() const {
   std::map<std::string, std::string> files;
   AddFilesTo(files, *root_);
   return files;
+}
+
+nlohmann::json ItemTree::Keep(Shelf& shelf) const {
+  nlohmann::json items = nlohmann::json::array();
+  KeepEach(*root_, shelf, items);
+  return {{"next_serial", next_serial_},
+          {"last_change", last_change_.time_since_epoch().count()},
+          {"items", std::move(items)}};
+}
+
+void ItemTree::Restore(const nlohmann::json& kept, Shelf& shelf) {
+  items_.clear();
+  by_name_.clear();
+  used_ = 0;
+  root_ = nullptr;
+  for (const nlohmann::json& each : kept.at("items")) {
+    const std::string id = each.at("id");
+    Item& item = items_[id] = {.id = id,
+                               .serial = each.at("serial"),
+                               .version = each.at("version"),
+                               .content_version = each.at("content_version"),
+                               .created = TimeOf(each.at("created")),
+                               .modified = TimeOf(each.at("modified")),
+                               .read_only = each.at("read_only")};
+    if (!each.at("content").is_null()) item.content = shelf.Take(each.at("content"));
+    used_ += item.size();
+    if (each.at("parent").is_null()) {
+      if (root_) throw std::runtime_error("the kept tree has two roots");
+      root_ = &item;
+      continue;
+    }
+    Item* parent = ById(each.at("parent"));
+    if (!parent || !root_) throw std::runtime_error("the kept item " + id + " has no parent");
+    RequireVacant(*parent, each.at("name").get<std::string>());
+    Link(item, *parent, each.at("name"));
+  }
+  if (!root_) throw std::runtime_error("the kept tree has no root");
+  next_serial_ = kept.at("next_serial");
+  last_change_ = TimeOf(kept.at("last_change"));
 }
 
 Item* ItemTree::ById(const std::string& id) {

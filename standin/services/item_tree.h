@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "standin/services/content.h"
+#include "standin/services/shelf.h"
 
 namespace standin {
 
@@ -76,6 +79,11 @@ class ItemTree {
   std::vector<std::string> List(std::string_view folder = {});
   // Every file's bytes under its path, "a/b.pdf". A path that occurs again gets " (again)" added.
   std::map<std::string, std::string> Snapshot() const;
+
+  // Every item as it stands, its content put on the shelf; and back again, in place of all that
+  // the tree holds. Restore throws when `kept` is not what Keep wrote.
+  nlohmann::json Keep(Shelf& shelf) const;
+  void Restore(const nlohmann::json& kept, Shelf& shelf);
 
   // How many bytes the drive holds at most. There is no limit at first.
   void SetQuota(std::optional<std::int64_t> bytes) { quota_ = bytes; }

@@ -70,6 +70,12 @@ class Service {
   virtual std::vector<Storage> Storages() = 0;
   // Nothing when the host is not one of this service's.
   virtual std::optional<http::Reply> Answer(const Call& call) = 0;
+
+  // What outlives a restart of the sandbox: the documents and what the service knows of them, as
+  // members of `state` that no other service writes. Sign-ins and unfinished transfers end.
+  virtual void Keep(nlohmann::json& state, Shelf& shelf) const = 0;
+  // From a state that Keep wrote; a service finds nothing of its own in an empty one.
+  virtual void Restore(const nlohmann::json& state, Shelf& shelf) = 0;
 };
 
 }  // namespace standin

@@ -1,11 +1,13 @@
 #include "standin/services/services.h"
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <utility>
 
 #include "standin/services/box/box.h"
 #include "standin/services/google/google.h"
+#include "standin/services/json.h"
 #include "standin/services/microsoft/microsoft.h"
 #include "standin/services/replies.h"
 
@@ -15,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kLoggedBodySize = 16 * 1024;
+constexpr char kStateFile[] = "state.json";
 
 // A request's body as a server receives it: held to its "Content-Length", and noted for the log.
 class IncomingBody final : public http::Body {
@@ -82,6 +85,41 @@ void Services::Seed(const fs::path& folder) {
   for (const auto& service : services_) {
     for (const Service::Storage& storage : service->Storages()) CopyInto(*storage.tree, "", folder);
   }
+}
+
+void Services::Keep(const fs::path& folder) {
+  const std::lock_guard lock(mutex_);
+  const fs::path next = fs::path(folder) += ".new";
+  const fs::path old = fs::path(folder) += ".old";
+  fs::remove_all(next);
+  {
+    Shelf shelf(environment_.contents, next);
+    Json state = Json::object();
+    for (const auto& service : services_) service->Keep(state, shelf);
+    std::ofstream file;
+    file.exceptions(std::ios::failbit | std::ios::badbit);
+    file.open(next / kStateFile, std::ios::binary);
+    file << state.dump(1);
+    file.close();
+  }
+  // Until the second rename, Restore finds the earlier state in `old`.
+  fs::remove_all(old);
+  if (fs::exists(folder)) fs::rename(folder, old);
+  fs::rename(next, folder);
+  fs::remove_all(old);
+}
+
+bool Services::Restore(const fs::path& folder) {
+  const std::lock_guard lock(mutex_);
+  const fs::path old = fs::path(folder) += ".old";
+  const fs::path& kept = fs::exists(folder / kStateFile) ? folder : old;
+  if (!fs::exists(kept / kStateFile)) return false;
+  std::ifstream file(kept / kStateFile, std::ios::binary);
+  const Json state = Json::parse(file, nullptr, false);
+  if (!state.is_object()) throw std::runtime_error((kept / kStateFile).string() + " is no JSON");
+  Shelf shelf(environment_.contents, kept);
+  for (const auto& service : services_) service->Restore(state, shelf);
+  return true;
 }
 
 void Services::SetPageSize(std::size_t size) {

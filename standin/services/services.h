@@ -43,6 +43,13 @@ class Services {
   // Copies a local tree into the root of every service.
   void Seed(const std::filesystem::path& folder);
 
+  // Writes every document, and what the services know of it, into `folder`, replacing whatever
+  // an earlier call left there only once all is written. Restore brings them back, in place of
+  // what the services hold, and answers false when the folder holds nothing that Keep wrote.
+  // Both throw when the disk fails, and Restore when what it finds is not what Keep wrote.
+  void Keep(const std::filesystem::path& folder);
+  bool Restore(const std::filesystem::path& folder);
+
   // By the connector's key, such as "sharepoint". An unknown key throws.
   ItemTree& Tree(std::string_view key) { return *StorageOf(key).tree; }
   OAuthServer& OAuth(std::string_view key) { return *StorageOf(key).oauth; }

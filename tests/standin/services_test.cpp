@@ -7,6 +7,7 @@
 
 #include "standin/services/digests.h"
 #include "standin/services/microsoft/identity.h"
+#include "standin/services/microsoft/microsoft.h"
 #include "standin/services/text.h"
 #include "tests/standin/services_fixture.h"
 
@@ -50,6 +51,74 @@ TEST_F(ServicesTest, ATreeWithFreeNamesShowsBothNamesakes) {
   const Item& second = tree.AddFile(tree.root(), "a", contents.Create("2"));
   EXPECT_EQ(tree.Snapshot(), (Files{{"a", "1"}, {"a (again)", "2"}}));
   EXPECT_LT(first.modified, second.modified);
+}
+
+// Names, ids, versions, times, check-outs and the values of columns: all that tells one item from
+// another and one version from the next.
+std::vector<std::string> DescribeItems(Services& services) {
+  std::vector<std::string> described;
+  for (const char* key : {"box", "googleDrive", "onedrive", "onedrivebusiness", "sharepoint"}) {
+    ItemTree& tree = services.Tree(key);
+    for (const auto& [path, bytes] : tree.Snapshot()) described.push_back(path + "=" + bytes);
+    std::vector<const Item*> items = {&tree.root()};
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const Item& item = *items[i];
+      described.push_back(std::string(key) + " " + ItemTree::PathOf(item) + " " + item.id + " " +
+                          std::to_string(item.serial) + " " + std::to_string(item.version) + " " +
+                          std::to_string(item.content_version) + " " +
+                          std::to_string(item.created.time_since_epoch().count()) + " " +
+                          std::to_string(item.modified.time_since_epoch().count()));
+      items.insert(items.end(), item.children.begin(), item.children.end());
+    }
+  }
+  microsoft::Drive& library = services.Get<microsoft::Microsoft>().Library();
+  for (const char* path : {"Lease.pdf", "Signed.pdf"}) {
+    described.push_back(path + (" held by " + library.CheckedOutBy(path)));
+    for (const auto& [column, value] : library.FieldsOf(path)) {
+      described.push_back(column + "=" + value);
+    }
+    for (const std::string& comment : library.Comments(path)) described.push_back(comment);
+    const Item& file = library.tree().At(path);
+    described.push_back(library.SeenBy(file, microsoft::kColleague).content->Read());
+  }
+  return described;
+}
+
+// What one run of a sandbox kept, the next serves as it stood, over files of its own.
+TEST_F(ServicesTest, KeptDocumentsComeBackAsTheyStood) {
+  ItemTree& box = services_.Tree("box");
+  box.Put("Plans/plan.pdf", std::string(300'000, 'x'));
+  box.MakeFolder("Empty");
+  box.Put("Plans/nothing.pdf", "");
+  services_.Keep(folder_ / "kept");  // Replaced by the second.
+  box.Put("Plans/plan.pdf", "second version");
+  ItemTree& drive = services_.Tree("googleDrive");
+  drive.Put("Plans/a/b.pdf", "one");
+  drive.AddFile(drive.At("Plans"), "a", box.At("Plans/plan.pdf").content);  // Namesakes.
+  microsoft::Drive& library = services_.Get<microsoft::Microsoft>().Library();
+  library.tree().Put("Lease.pdf", "published");
+  library.FieldsOf("Lease.pdf")["Region"] = R"("North")";
+  library.CheckOut("Lease.pdf", microsoft::kWorkUser);
+  library.tree().Put("Lease.pdf", "draft");
+  library.tree().Put("Signed.pdf", "signed");
+  library.CheckOut("Signed.pdf", microsoft::kWorkUser);
+  library.CheckIn(library.tree().At("Signed.pdf"), "signed off");
+
+  const std::vector<std::string> kept = DescribeItems(services_);
+  services_.Keep(folder_ / "kept");
+  box.Put("Plans/plan.pdf", "changed once it was kept");
+
+  Services again(folder_ / "contents again");
+  ASSERT_TRUE(again.Restore(folder_ / "kept"));
+  EXPECT_EQ(DescribeItems(again), kept);
+  EXPECT_EQ(again.Tree("sharepoint").Read("Lease.pdf"), "draft");
+  // A new item takes an id that no kept one has, and a later time.
+  const Item& added = again.Tree("box").Put("new.pdf", "new");
+  EXPECT_EQ(added.id, box.Put("new.pdf", "new").id);
+  EXPECT_GT(added.modified, again.Tree("box").At("Plans/plan.pdf").modified);
+
+  Services fresh(folder_ / "contents fresh");
+  EXPECT_FALSE(fresh.Restore(folder_ / "nothing kept here"));
 }
 
 TEST_F(ServicesTest, AnUploadThatEndsEarlyReplacesNothingAndLeavesNoFile) {

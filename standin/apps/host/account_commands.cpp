@@ -1,5 +1,7 @@
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "standin/apps/host/commands.h"
 
@@ -11,6 +13,23 @@ struct NewAccount {
   std::string site;
   std::string name;
 };
+
+// The preferences that the module asked for in vain which name an application's client, as
+// "Cirrolink/BoxClientId and Cirrolink/BoxClientSecret".
+std::string ClientPreferences(Host& host) {
+  std::vector<std::string> names;
+  for (const std::string& name : host.settings().unset_preferences_asked()) {
+    if (name.starts_with("Cirrolink/") && name.find("Client") != std::string::npos) {
+      names.push_back(name);
+    }
+  }
+  if (names.empty()) return "the id of a registered application";
+  std::string text = names.front();
+  for (std::size_t i = 1; i < names.size(); ++i) {
+    text += (i + 1 == names.size() ? " and " : ", ") + names[i];
+  }
+  return text;
+}
 
 void AddAccount(Host& host, const NewAccount& account) {
   const Connector* connector = host.connectors().Find(account.connector_key);
@@ -26,6 +45,13 @@ void AddAccount(Host& host, const NewAccount& account) {
   if (!account.name.empty()) parameters.Put("connectorDisplayName", Text{account.name});
 
   const auto id = host.accounts().Add(account.connector_key, parameters);
+  if (!id && host.web().refused_sign_in_without_client()) {
+    throw std::runtime_error("no account was added: the sign-in needs " + ClientPreferences(host) +
+                             "; give each with --pref");
+  }
+  if (!id && !host.web().unreached_host().empty()) {
+    throw std::runtime_error("no account was added: " + Explain(host, velmora::kFileErrorIo));
+  }
   if (!id) throw std::runtime_error("no account was added");
   std::cout << *id << '\n';
 }

@@ -1,9 +1,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -25,38 +27,73 @@ AccountLocation ParseLocation(const std::string& text) {
   return *location;
 }
 
-void Check(velmora::ErrorCode error, const std::string& what) {
-  if (error) throw std::runtime_error(what + ": " + Describe(error));
+void Check(Host& host, velmora::ErrorCode error, const std::string& what) {
+  if (error) throw std::runtime_error(what + ": " + Explain(host, error));
 }
 
 RemotePath Resolve(Host& host, const AccountLocation& location) {
   const RemoteAccount account = FindAccount(host, location.account_id);
   auto path = account.Resolve(location.location);
-  Check(path.error(), "cannot find " + location.location);
+  Check(host, path.error(), "cannot find " + location.location);
   return *path;
 }
 
 void List(Host& host, const std::string& target) {
   const auto names = Resolve(host, ParseLocation(target)).ListNames();
-  Check(names.error(), "cannot list " + target);
+  Check(host, names.error(), "cannot list " + target);
   for (const std::string& name : *names) std::cout << name << '\n';
+}
+
+// Asked once opening has failed, since the module answers a folder as a bad argument.
+bool IsFolder(const RemoteAccount& account, std::string_view location) {
+  const auto path = account.Resolve(location);
+  const auto properties = path ? path->Properties() : HostError{path.error()};
+  return properties && properties->is_folder;
+}
+
+// The first character of the name that the connector refuses in any name, if one is.
+std::optional<char> RefusedCharacter(const RemoteAccount& account, std::string_view name) {
+  for (const char character : name) {
+    const bool is_plain = std::isalnum(static_cast<unsigned char>(character)) ||
+                          static_cast<unsigned char>(character) >= 0x80;
+    if (!is_plain && !account.IsFileNameValid(std::string("a") + character + "a")) {
+      return character;
+    }
+  }
+  return std::nullopt;
 }
 
 void Get(Host& host, const std::string& source, const std::string& local) {
   const AccountLocation location = ParseLocation(source);
-  Check(DownloadDocument(FindAccount(host, location.account_id), location.location, local),
-        "cannot get " + source + " into " + local);
+  const RemoteAccount account = FindAccount(host, location.account_id);
+  const velmora::ErrorCode error = DownloadDocument(account, location.location, local);
+  if (error == velmora::kErrorBadArgument && IsFolder(account, location.location)) {
+    throw std::runtime_error("cannot get " + source + ": it is a folder");
+  }
+  Check(host, error, "cannot get " + source + " into " + local);
 }
 
 void Put(Host& host, const std::string& local, const std::string& target) {
   const AccountLocation location = ParseLocation(target);
   // Said here, since the module would report a missing local file as a missing document.
   std::error_code error;
+  if (fs::is_directory(local, error)) {
+    throw std::runtime_error("cannot put " + local + ": it is a folder");
+  }
   if (!fs::is_regular_file(local, error)) {
     throw std::runtime_error("cannot put " + local + ": there is no such file");
   }
-  Check(UploadDocument(FindAccount(host, location.account_id), local, location.location),
-        "cannot put " + target);
+  const RemoteAccount account = FindAccount(host, location.account_id);
+  const velmora::ErrorCode put = UploadDocument(account, local, location.location);
+  if (put == velmora::kErrorBadArgument) {
+    const std::string_view name =
+        std::string_view(location.location).substr(location.location.rfind('/') + 1);
+    if (const auto refused = RefusedCharacter(account, name)) {
+      throw std::runtime_error("cannot put " + target + ": a name may not hold \"" +
+                               std::string(1, *refused) + "\" here");
+    }
+  }
+  Check(host, put, "cannot put " + target);
 }
 
 enum class Run { kSucceeded, kFailed, kNotStarted };
@@ -99,7 +136,13 @@ void Edit(Host& host, const std::string& target, const std::vector<std::string>&
     throw std::runtime_error(command.front() + " failed, so nothing was saved" + kept);
   }
   // Only a document that was opened and edited can fail to be saved.
-  Check(outcome.error, (outcome.edited ? "cannot save " : "cannot open ") + target + kept);
+  Check(host, outcome.error, (outcome.edited ? "cannot save " : "cannot open ") + target + kept);
+  if (!outcome.changed) {
+    std::cout << command.front() << " changed nothing, so nothing was saved\n";
+  } else if (outcome.saved_as) {
+    std::cout << "someone else saved meanwhile, so the edit went to " << location.account_id << ':'
+              << *outcome.saved_as << '\n';
+  }
 }
 
 void Unlink(Host& host, const std::string& id) {
@@ -165,7 +208,7 @@ void Perform(Host& host, const std::string& operation, const std::vector<std::st
   const velmora::ErrorCode error =
       path ? path->Perform(operation, parameters) : file_system.Perform(operation, parameters);
   PrintParameters(host, parameters);
-  Check(error, operation + " failed");
+  Check(host, error, operation + " failed");
 }
 
 struct FileArguments {

@@ -1,3 +1,4 @@
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -23,18 +24,8 @@ std::string ItemName(const std::string& item) {
   return item.starts_with(kPrefix) || item == "Save" ? item : kPrefix + item;
 }
 
-void PickItems(Host& host, const MenuArguments& arguments) {
-  const auto location = AccountLocation::Parse(arguments.document);
-  if (!location) throw std::runtime_error("\"" + arguments.document + "\" is not ACCOUNT:/PATH");
-  const RemoteAccount account = FindAccount(host, location->account_id);
-  auto document = account.Open(location->location);
-  if (!document) {
-    throw std::runtime_error("cannot open " + arguments.document + ": " +
-                             Describe(document.error()));
-  }
-  ShowDocument(host, std::move(*document));
-
-  for (const std::string& item : arguments.items) {
+void PickEach(Host& host, const std::vector<std::string>& items) {
+  for (const std::string& item : items) {
     const std::string name = ItemName(item);
     std::cerr << "-- " << name << '\n';
     if (name == "Save") {
@@ -48,11 +39,34 @@ void PickItems(Host& host, const MenuArguments& arguments) {
       throw std::runtime_error(name + " does nothing for this document");
     }
   }
+}
+
+void PickItems(Host& host, const MenuArguments& arguments) {
+  const auto location = AccountLocation::Parse(arguments.document);
+  if (!location) throw std::runtime_error("\"" + arguments.document + "\" is not ACCOUNT:/PATH");
+  const RemoteAccount account = FindAccount(host, location->account_id);
+  auto document = account.Open(location->location);
+  if (!document) {
+    throw std::runtime_error("cannot open " + arguments.document + ": " +
+                             Explain(host, document.error()));
+  }
+  ShowDocument(host, std::move(*document));
+
+  // However the items end, every window is closed as a user closes it, check-in prompt and all,
+  // and only then is the first failure told: the document may be checked out by now.
+  std::exception_ptr failure;
+  try {
+    PickEach(host, arguments.items);
+  } catch (...) {
+    failure = std::current_exception();
+  }
   while (host.workspace().active()) {
-    if (const velmora::ErrorCode error = CloseActiveDocument(host)) {
-      throw std::runtime_error("cannot close: " + Describe(error));
+    const velmora::ErrorCode error = CloseActiveDocument(host);
+    if (error && !failure) {
+      failure = std::make_exception_ptr(std::runtime_error("cannot close: " + Describe(error)));
     }
   }
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "standin/apps/host/commands.h"
 #include "standin/curl/curl_transport.h"
+#include "standin/host/documents/result.h"
 
 namespace standin {
 namespace {
@@ -60,6 +62,8 @@ void Program::Configure(Host& host) {
                                     Value::Parse(assignment.substr(equals + 1)));
   }
   if (!endpoints_.empty()) {
+    // The choice holds for this run, whatever the module asks the host to remember meanwhile.
+    host.settings().KeepForThisRun(kBusinessV2Preference);
     // A host that signs business accounts in with v2 takes the token that Graph gives for all.
     host.settings().graph_for_onedrive = endpoints_ != "legacy";
     host.settings().v2_for_onedrive_business = endpoints_ == "graph";
@@ -74,6 +78,15 @@ void Program::Configure(Host& host) {
   host.alerts().on_alert = [this](const Alert& alert) { return terminal_.Ask(alert); };
   host.dialogs().on_dialog = [this](Dialog& dialog) { terminal_.RunDialog(dialog); };
   host.progress().on_change = [this](const ProgressState& state) { terminal_.Show(state); };
+}
+
+std::string Explain(Host& host, velmora::ErrorCode error) {
+  const std::string& unreached = host.web().unreached_host();
+  if (unreached.empty()) return Describe(error);
+  if (host.web().uses_sandbox()) {
+    return "the sandbox cannot be reached (no connection for " + unreached + ")";
+  }
+  return unreached + " cannot be reached (no connection)";
 }
 
 void Program::Finish() {

@@ -153,6 +153,11 @@ void Carry(Dialog& dialog, std::string line) {
     }
     throw std::logic_error("there is no list");
   }
+  constexpr std::string_view kItemCommands[] = {"type",   "check", "uncheck",
+                                                "choose", "tick",  "untick"};
+  if (std::ranges::find(kItemCommands, command) == std::end(kItemCommands)) {
+    throw std::logic_error("there is no command \"" + command + "\"");
+  }
   const velmora::ItemId item = ParseItemId(Word(line));
   if (command == "type") {
     if (!dialog.Type(item, line)) std::cerr << "  (refused)\n";
@@ -162,8 +167,6 @@ void Carry(Dialog& dialog, std::string line) {
     dialog.Choose(item, line);
   } else if (command == "tick" || command == "untick") {
     dialog.CheckRow(item, std::stoul(Word(line)), command == "tick");
-  } else {
-    throw std::logic_error("no such command");
   }
 }
 

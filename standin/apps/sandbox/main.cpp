@@ -24,14 +24,20 @@ void Serve(const std::filesystem::path& folder, const std::string& seed) {
   remove(folder / "port");  // One that an earlier run left behind would say "ready" too soon.
   create_directories(folder / "contents");
   standin::Services services(folder / "contents");
+  // The documents outlive a run; the working files in "contents" do not.
+  const std::filesystem::path kept = folder / "documents";
+  services.Restore(kept);
   if (!seed.empty()) services.Seed(seed);
-  const standin::TlsServer server(
-      [&](const standin::http::Request& request) { return services.Handle(request); });
-  server.Announce(folder);
+  {
+    const standin::TlsServer server(
+        [&](const standin::http::Request& request) { return services.Handle(request); });
+    server.Announce(folder);
 
-  int received = 0;
-  sigwait(&stop_signals, &received);
-  remove(folder / "port");
+    int received = 0;
+    sigwait(&stop_signals, &received);
+    remove(folder / "port");
+  }
+  services.Keep(kept);
 }
 
 }  // namespace
@@ -40,7 +46,9 @@ int main(int argc, char** argv) try {
   std::string folder;
   std::string seed;
   CLI::App app("Serves the stand-in storage services on a loopback port.", "cirrolink-sandbox");
-  app.add_option("--dir", folder, "Receives ca.pem and, once the services are ready, port")
+  app.add_option("--dir", folder,
+                 "Receives ca.pem and, once the services are ready, port; keeps the documents "
+                 "between runs")
       ->required();
   app.add_option("--seed", seed, "A tree to copy into the root of every service")
       ->check(CLI::ExistingDirectory);

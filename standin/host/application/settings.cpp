@@ -1,5 +1,6 @@
 #include "standin/host/application/settings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
@@ -11,9 +12,6 @@ namespace {
 using velmora::Bool16;
 using View = velmora::VelmViewTable;
 using Interface = velmora::VelmViewUserInterfaceTable;
-
-// Whether the host is to sign business accounts in with v2, as the module last asked.
-constexpr char kBusinessV2Preference[] = "KXGeneral/UseOneDriveV2Endpoint";
 
 void CopyTerminated(const std::string& text, char* buffer, std::size_t size) {
   buffer[text.copy(buffer, size - 1)] = '\0';
@@ -94,7 +92,7 @@ void Settings::RestoreWritten() {
 void Settings::KeepWritten(const std::string& name, bool value) {
   preferences.Put(name, value);
   // A name that a line cannot hold is kept for this run alone.
-  if (name.find_first_of("=\r\n") != std::string::npos) return;
+  if (name.find_first_of("=\r\n") != std::string::npos || run_only_.contains(name)) return;
   written_.Put(name, value);
 
   // Replaced as a whole, so that a run that ends halfway leaves the last whole file.
@@ -110,12 +108,18 @@ void Settings::KeepWritten(const std::string& name, bool value) {
   if (!out || error) std::filesystem::remove(draft, error);
 }
 
-const Value* Settings::Preference(const std::string& section, const std::string& key) const {
-  return preferences.Find(section + "/" + key);
+const Value* Settings::Preference(const std::string& section, const std::string& key) {
+  const std::string name = section + "/" + key;
+  const Value* value = preferences.Find(name);
+  const bool is_unset = !value || value->ToString().empty();
+  if (is_unset && std::ranges::find(unset_asked_, name) == unset_asked_.end()) {
+    unset_asked_.push_back(name);
+  }
+  return value;
 }
 
 std::int32_t Settings::NumberPreference(const char* section, const char* key,
-                                        std::int32_t fallback) const {
+                                        std::int32_t fallback) {
   const Value* value = Preference(section, key);
   if (!value) return fallback;
   if (const auto* flag = value->As<bool>()) return *flag;

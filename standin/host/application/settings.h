@@ -3,12 +3,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "standin/host/runtime/runtime.h"
 #include "standin/host/values/cabinets.h"
 
 namespace standin {
+
+// Whether the host is to sign business accounts in with v2, as the module last asked.
+inline constexpr char kBusinessV2Preference[] = "KXGeneral/UseOneDriveV2Endpoint";
 
 // What the application says about itself. Any of it can be changed at any time.
 //
@@ -37,18 +42,27 @@ class Settings {
   bool v2_for_onedrive_business = true;
   bool resource_check_for_onedrive_business = true;
 
+  // What the module asked for and found unset or empty, by "section/key", each once, oldest
+  // first.
+  const std::vector<std::string>& unset_preferences_asked() const { return unset_asked_; }
+  // A preference of that name that the module writes from now on holds until the end of the run,
+  // and the profile keeps what it held before.
+  void KeepForThisRun(const std::string& name) { run_only_.insert(name); }
+
  private:
   void BindPreferences(Runtime& runtime, Memory& memory, Cabinets& cabinets);
   void RestoreWritten();
   void KeepWritten(const std::string& name, bool value);
-  const Value* Preference(const std::string& section, const std::string& key) const;
+  const Value* Preference(const std::string& section, const std::string& key);
   // Booleans and integers stand for one another.
-  std::int32_t NumberPreference(const char* section, const char* key, std::int32_t fallback) const;
+  std::int32_t NumberPreference(const char* section, const char* key, std::int32_t fallback);
   Cabinet PreferencesUnder(const std::string& prefix) const;
 
   // A line "section/key=value" for each preference that the module wrote.
   std::filesystem::path written_file_;
   Cabinet written_;
+  std::set<std::string> run_only_;
+  std::vector<std::string> unset_asked_;
 };
 
 }  // namespace standin

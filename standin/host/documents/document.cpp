@@ -112,6 +112,28 @@ ErrorCode Document::ReplaceFrom(const std::filesystem::path& local) const {
   });
 }
 
+Result<bool> Document::Holds(const std::filesystem::path& local) const {
+  std::error_code unknown;
+  const std::uintmax_t local_size = std::filesystem::file_size(local, unknown);
+  if (unknown) return HostError{velmora::kFileErrorNotFound};
+  std::int64_t size = 0;
+  const ErrorCode measured =
+      Call([&](const Record& record) { return record.GetEndOfFile64(file_.get(), &size); });
+  if (measured) return HostError{measured};
+  if (static_cast<std::uintmax_t>(size) != local_size) return false;
+
+  std::ifstream in(local, std::ios::binary);
+  std::string theirs(kBlockSize, '\0');
+  bool same = true;
+  const ErrorCode error = ReadBlocks([&](std::string_view block) {
+    if (!same) return;
+    if (!in.read(theirs.data(), std::ssize(block))) throw HostError{velmora::kFileErrorIo};
+    same = block == std::string_view(theirs.data(), block.size());
+  });
+  if (error) return HostError{error};
+  return same;
+}
+
 ErrorCode Document::Save() const {
   return Call([&](const Record& record) { return record.HardFlush(file_.get()); });
 }

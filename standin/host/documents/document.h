@@ -31,6 +31,8 @@ class Document {
   // The same two, block by block, with a local file.
   [[nodiscard]] velmora::ErrorCode CopyTo(const std::filesystem::path& local) const;
   [[nodiscard]] velmora::ErrorCode ReplaceFrom(const std::filesystem::path& local) const;
+  // Whether the content is byte for byte that of the local file. Reads only when the sizes agree.
+  Result<bool> Holds(const std::filesystem::path& local) const;
 
   [[nodiscard]] velmora::ErrorCode Save() const;
   // Lets the file system offer a check-in, and closes the file whatever comes of that.

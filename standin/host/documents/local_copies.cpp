@@ -26,6 +26,18 @@ void RemoveScratch(const fs::path& copy) {
   fs::remove_all(copy.parent_path(), ignored);
 }
 
+// Someone else's save meanwhile sends this one to a conflicted copy beside the document.
+void Save(const Document& document, const fs::path& copy, std::string_view location,
+          EditOutcome& outcome) {
+  const auto name = document.path().Name();
+  outcome.error = document.ReplaceFrom(copy);
+  if (!outcome.error) outcome.error = document.Save();
+  const auto saved_name = document.path().Name();
+  if (!outcome.error && name && saved_name && *saved_name != *name) {
+    outcome.saved_as = std::string(location.substr(0, location.rfind('/') + 1)) + *saved_name;
+  }
+}
+
 }  // namespace
 
 std::optional<AccountLocation> AccountLocation::Parse(std::string_view text) {
@@ -82,8 +94,12 @@ EditOutcome EditDocument(const RemoteAccount& account, std::string_view location
   } else {
     outcome.edited = edit(copy);
     outcome.kept = copy;
-    if (outcome.edited) outcome.error = document->ReplaceFrom(copy);
-    if (outcome.edited && !outcome.error) outcome.error = document->Save();
+    if (outcome.edited) {
+      const auto same = document->Holds(copy);
+      outcome.error = same.error();
+      outcome.changed = same && !*same;
+    }
+    if (outcome.changed) Save(*document, copy, location, outcome);
     if (outcome.edited && !outcome.error) {
       RemoveScratch(copy);
       outcome.kept.reset();

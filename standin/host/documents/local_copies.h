@@ -36,14 +36,18 @@ RemoteAccount FindAccount(Host& host, const std::string& id);
 struct EditOutcome {
   // Of whatever failed first: the open, the copy, the writing back or the save.
   velmora::ErrorCode error = velmora::kNoError;
-  bool edited = false;  // The edit said that it succeeded.
+  bool edited = false;   // The edit said that it succeeded.
+  bool changed = false;  // And the copy differs from the document, so that it was saved.
+  // The location that the save went to, when someone else saved meanwhile: a conflicted copy.
+  std::optional<std::string> saved_as;
   // The scratch copy, when it holds what the account does not. Nothing once the save is done.
   std::optional<std::filesystem::path> kept;
 };
 
 // Opens the document, lets `edit` change a scratch copy of it in a new folder under `scratch`,
 // writes the copy back and saves. The copy keeps the document's name. An edit that fails saves
-// nothing, and keeps the copy like a save that fails.
+// nothing, and keeps the copy like a save that fails; one that leaves the copy as it was saves
+// nothing either.
 EditOutcome EditDocument(const RemoteAccount& account, std::string_view location,
                          const std::filesystem::path& scratch,
                          const std::function<bool(const std::filesystem::path&)>& edit);

@@ -133,7 +133,9 @@ std::optional<http::Reply> HttpClient::Send(http::Request request, const SendOpt
 
 std::optional<http::Reply> HttpClient::SendOnce(const http::Request& request) {
   requests_.push_back({request.method, request.url, request.headers});
-  return transport_ ? transport_(request) : std::nullopt;
+  auto reply = transport_ ? transport_(request) : std::nullopt;
+  if (!reply) unreached_host_ = http::Url::Parse(request.url)->host;
+  return reply;
 }
 
 std::optional<http::Reply> HttpClient::SendFollowingRedirects(http::Request request) {

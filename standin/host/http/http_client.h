@@ -42,6 +42,8 @@ class HttpClient {
 
   // What was handed to the transport, in order, with an entry for each redirect followed.
   std::vector<SentRequest>& requests() { return requests_; }
+  // The host name of the latest request that found no connection; empty while none has.
+  const std::string& unreached_host() const { return unreached_host_; }
 
  private:
   std::optional<http::Reply> SendOnce(const http::Request& request);
@@ -49,6 +51,7 @@ class HttpClient {
 
   http::Handler transport_;
   std::vector<SentRequest> requests_;
+  std::string unreached_host_;
 };
 
 // The absolute address to which a reply to a request for `url` redirects, if it does.

@@ -123,6 +123,7 @@ Web::Web(Runtime& runtime, Cabinets& cabinets, Streams& streams, Settings& setti
 
 void Web::UseSandbox(http::Handler transport) {
   SetTransport(std::move(transport));
+  uses_sandbox_ = true;
   for (const auto& [key, value] : sandbox::kSettings) {
     const std::string name = std::string("Cirrolink/") + key;
     if (!settings_.preferences.Has(name)) settings_.preferences.Put(name, std::string(value));
@@ -167,7 +168,11 @@ SendOptions::Progress Web::Reporter(velmora::HttpProgressProc report, void* data
 }
 
 velmora::SignInResult Web::RunSignIn(const SignInCall& call, HostCabinet result) {
-  const SignInOutcome outcome = SignIn(SignInRequestOf(call), client_, browser);
+  const SignInRequest request = SignInRequestOf(call);
+  // No service shows a page for it, and a person could only be sent to one that says so.
+  refused_sign_in_without_client_ = request.client_id.empty() && !request.response_url;
+  const SignInOutcome outcome =
+      refused_sign_in_without_client_ ? SignInOutcome{} : SignIn(request, client_, browser);
   Cabinet values;
   for (const auto& [key, value] : outcome.values) values.Put(key, value);
   if (outcome.response_code) values.Put("responsecode", *outcome.response_code);

@@ -42,6 +42,12 @@ class Web {
   std::vector<SentRequest>& requests() { return client_.requests(); }
   const std::vector<SignInCall>& sign_ins() const { return sign_ins_; }
   const std::vector<std::string>& opened_urls() const { return opened_urls_; }
+  // See HttpClient.
+  const std::string& unreached_host() const { return client_.unreached_host(); }
+  bool uses_sandbox() const { return uses_sandbox_; }
+  // Whether a sign-in was refused before its page was shown, since it named no client: the
+  // application's id, which a preference gives, was missing.
+  bool refused_sign_in_without_client() const { return refused_sign_in_without_client_; }
 
  private:
   velmora::ErrorCode Execute(const velmora::HostHttpRequest& request);
@@ -56,6 +62,8 @@ class Web {
   HttpClient client_;
   std::vector<SignInCall> sign_ins_;
   std::vector<std::string> opened_urls_;
+  bool refused_sign_in_without_client_ = false;
+  bool uses_sandbox_ = false;
 };
 
 }  // namespace standin

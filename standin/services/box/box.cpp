@@ -83,6 +83,12 @@ Box::Box(Environment& environment)
       tree_(environment.contents, MakeId),
       oauth_(OAuthOptions()) {}
 
+void Box::Keep(Json& state, Shelf& shelf) const { state["box"] = tree_.Keep(shelf); }
+
+void Box::Restore(const Json& state, Shelf& shelf) {
+  if (state.contains("box")) tree_.Restore(state["box"], shelf);
+}
+
 std::optional<http::Reply> Box::Answer(const Call& call) {
   try {
     return Route(call);

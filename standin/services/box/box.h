@@ -24,6 +24,8 @@ class Box final : public Service {
 
   std::vector<Storage> Storages() override { return {{"box", &tree_, &oauth_}}; }
   std::optional<http::Reply> Answer(const Call& call) override;
+  void Keep(nlohmann::json& state, Shelf& shelf) const override;
+  void Restore(const nlohmann::json& state, Shelf& shelf) override;
 
   // For tests.
 

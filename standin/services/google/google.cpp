@@ -202,6 +202,17 @@ Google::Google(Environment& environment)
 
 std::vector<Service::Storage> Google::Storages() { return {{"googleDrive", &tree_, &oauth_}}; }
 
+void Google::Keep(Json& state, Shelf& shelf) const {
+  state["googleDrive"] = {{"tree", tree_.Keep(shelf)}, {"trashed", trashed_}};
+}
+
+void Google::Restore(const Json& state, Shelf& shelf) {
+  if (!state.contains("googleDrive")) return;
+  const Json& kept = state["googleDrive"];
+  tree_.Restore(kept.at("tree"), shelf);
+  trashed_ = kept.at("trashed").get<std::set<std::string>>();
+}
+
 std::optional<http::Reply> Google::Answer(const Call& call) {
   try {
     return Route(call);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "standin/services/json.h"
 #include "standin/services/microsoft/refusal.h"
 #include "standin/services/text.h"
 
@@ -27,6 +28,34 @@ Drive::Drive(ContentStore& contents, std::uint64_t number, Info info)
         if (info_.kind == Kind::kPersonal) return id_ + "!" + std::to_string(101 + serial);
         return "01BYE5RZ6QN3ZWBT" + Hex(number_, 6) + Hex(serial, 12);
       }) {}
+
+Json Drive::Keep(Shelf& shelf) const {
+  Json records = Json::object();
+  for (const auto& [id, record] : records_) {
+    Json& kept = records[id] = {{"fields", record.fields}, {"comments", record.comments}};
+    if (!record.hold) continue;
+    const Hold& hold = *record.hold;
+    kept["hold"] = {{"user", {hold.user.id, hold.user.name, hold.user.email}},
+                    {"content", shelf.Put(hold.before.content)},
+                    {"content_version", hold.before.content_version},
+                    {"fields", hold.before.fields}};
+  }
+  return {{"tree", tree_.Keep(shelf)}, {"records", std::move(records)}};
+}
+
+void Drive::Restore(const Json& kept, Shelf& shelf) {
+  tree_.Restore(kept.at("tree"), shelf);
+  records_.clear();
+  for (const auto& [id, each] : kept.at("records").items()) {
+    Record& record = records_[id] = {each.at("fields"), each.at("comments")};
+    if (!each.contains("hold")) continue;
+    const Json& hold = each["hold"];
+    const Json& user = hold.at("user");
+    record.hold =
+        Hold{{user.at(0), user.at(1), user.at(2)},
+             {shelf.Take(hold.at("content")), hold.at("content_version"), hold.at("fields")}};
+  }
+}
 
 std::string Drive::list_id() const { return http::ToLower(Guid(0x11570000, number_)); }
 

@@ -85,6 +85,10 @@ class Drive {
   std::int64_t StatedSize(const Item& file, const User& user) const;
   const std::vector<std::string>& columns() const { return columns_; }
 
+  // The tree, and what is kept about its files; see ItemTree.
+  nlohmann::json Keep(Shelf& shelf) const;
+  void Restore(const nlohmann::json& kept, Shelf& shelf);
+
  private:
   struct Hold {
     User user;

@@ -60,6 +60,19 @@ std::optional<http::Reply> Microsoft::Answer(const Call& call) {
   }
 }
 
+void Microsoft::Keep(Json& state, Shelf& shelf) const {
+  Json& drives = state["microsoft"] = Json::object();
+  for (const Drive& drive : tenant_.drives()) drives[drive.id()] = drive.Keep(shelf);
+}
+
+void Microsoft::Restore(const Json& state, Shelf& shelf) {
+  if (!state.contains("microsoft")) return;
+  for (Drive& drive : tenant_.drives()) {
+    if (state["microsoft"].contains(drive.id()))
+      drive.Restore(state["microsoft"][drive.id()], shelf);
+  }
+}
+
 Drive& Microsoft::Library(std::string_view url_name, std::string_view site_url) {
   Drive* library = Tenant::FindLibrary(SiteAt(site_url), url_name);
   if (!library) throw std::logic_error("the site has no library " + std::string(url_name));

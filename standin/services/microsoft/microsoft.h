@@ -27,6 +27,8 @@ class Microsoft final : public Service {
 
   std::vector<Storage> Storages() override;
   std::optional<http::Reply> Answer(const Call& call) override;
+  void Keep(nlohmann::json& state, Shelf& shelf) const override;
+  void Restore(const nlohmann::json& state, Shelf& shelf) override;
 
   // For tests.
 

@@ -34,6 +34,7 @@ class Tenant {
   Drive& personal_drive() { return personal_drive_; }
   Drive& business_drive() { return business_drive_; }
   std::list<Drive>& drives() { return drives_; }
+  const std::list<Drive>& drives() const { return drives_; }
   std::vector<Site>& sites() { return sites_; }
 
   // These three answer null when there is none. Addresses match in any letter case.
