@@ -440,6 +440,52 @@ TEST_P(ConnectorScenario, AChangeOfContentIsSeenThoughItsTimeStaysTheSame) {
   EXPECT_EQ(document.Close(), velmora::kNoError);
 }
 
+// Large saves, through an upload session
+
+// The reply to the request that opened a session was lost, and the session stays open: on a
+// business drive it holds the document's name for hours. The next save stores the edit all the
+// same, in place where the service allows it, else as a conflicted copy that the document becomes.
+TEST_P(ConnectorScenario, ASessionWhoseReplyWasLostKeepsNoSaveFromStoringTheEdit) {
+  const std::optional<std::size_t> size = connector().session_upload_size();
+  if (!size) GTEST_SKIP() << "the connector opens no upload session";
+  tree().Put("Large.pdf", "small");
+  const RemoteAccount account = SignIn();
+  Document document = *account.Open("/Large.pdf");
+  const std::string content(*size, 'x');
+  ASSERT_EQ(document.Replace(content), velmora::kNoError);
+  INJECT_OR_SKIP(Fault::kSessionReplyLost);
+  EXPECT_NE(document.Save(), velmora::kNoError);
+  EXPECT_EQ(tree().Read("Large.pdf"), "small");
+
+  connector().ClearFaults();
+  ASSERT_EQ(document.Save(), velmora::kNoError);
+  const std::string saved_as = *document.path().Name();
+  EXPECT_TRUE(tree().Read(saved_as) == content) << saved_as;
+  EXPECT_EQ(tree().List().size(), saved_as == "Large.pdf" ? 1u : 2u);
+  if (saved_as != "Large.pdf") {
+    EXPECT_EQ(tree().Read("Large.pdf"), "small");
+  }
+  EXPECT_EQ(document.Close(), velmora::kNoError);
+}
+
+// A 412 to the condition of a session is no proof that someone else saved.
+TEST_P(ConnectorScenario, ALargeSaveOfAnUnchangedDocumentGoesInPlace) {
+  const std::optional<std::size_t> size = connector().session_upload_size();
+  if (!size) GTEST_SKIP() << "the connector opens no upload session";
+  tree().Put("Large.pdf", "small");
+  const RemoteAccount account = SignIn();
+  Document document = *account.Open("/Large.pdf");
+  INJECT_OR_SKIP(Fault::kSessionConditionRefused);
+
+  const std::string content(*size, 'x');
+  ASSERT_EQ(document.Replace(content), velmora::kNoError);
+  ASSERT_EQ(document.Save(), velmora::kNoError);
+  EXPECT_EQ(*document.path().Name(), "Large.pdf");
+  EXPECT_TRUE(tree().Read("Large.pdf") == content);
+  EXPECT_THAT(tree().List(), ElementsAreArray({"Large.pdf"})) << "no conflicted copy";
+  EXPECT_EQ(document.Close(), velmora::kNoError);
+}
+
 // The cache
 
 // The process may end at any moment of an open that caches a document, the index's rewrite

@@ -75,6 +75,15 @@ enum class Fault {
   // The links to a listing's further pages point to a host of someone else's, as one of another
   // tenant of the same service would be. See tokens_abroad.
   kForeignNextLink,
+  // The reply to the next request that stores a document's content breaks off after the service
+  // stored it.
+  kUploadReplyLost,
+  // The reply to the next request that opens an upload session is lost after the service opened
+  // the session, which stays open until it expires.
+  kSessionReplyLost,
+  // A request to open an upload session with If-Match is refused with 412 whatever the tag, as
+  // users of Microsoft's drives report.
+  kSessionConditionRefused,
 };
 
 // What can befall one request.
@@ -110,10 +119,16 @@ class ScenarioConnector {
   // how many of them an injected fault has hit.
   virtual std::vector<std::string> requests() const = 0;
   virtual int requests_hit() const = 0;
+  // Of each request in requests(), whether its body held the text; empty when that is not known.
+  virtual std::vector<bool> RequestsCarrying(std::string_view /*text*/) const { return {}; }
   // Successful refreshes of an access token.
   virtual int refresh_count() = 0;
   // Requests that came with an access token to the foreign host of kForeignNextLink.
   virtual int tokens_abroad() const { return 0; }
+
+  // The smallest document that goes up through an upload session of Microsoft's kind, if the
+  // connector opens one.
+  virtual std::optional<std::size_t> session_upload_size() const { return std::nullopt; }
 
   virtual std::int64_t bytes_downloaded() const = 0;
   virtual std::int64_t bytes_uploaded() const = 0;

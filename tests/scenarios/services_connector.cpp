@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "standin/services/faults.h"
+#include "standin/services/microsoft/microsoft.h"
 #include "tests/support/built_module.h"
 #include "tests/support/loopback_tls.h"
 
@@ -65,6 +67,30 @@ bool ServicesConnector::Inject(Fault fault) {
     case Fault::kForeignNextLink:
       services_.SetNextLinkHost(kForeignHost);
       return true;
+    case Fault::kUploadReplyLost:
+      // A simple upload of Microsoft's, Box's upload, or Google's multipart upload.
+      services_.Inject(
+          [](const standin::http::Request& request) {
+            return request.method != "GET" &&
+                   (request.url.find("/content") != std::string::npos ||
+                    request.url.find("uploadType=multipart") != std::string::npos);
+          },
+          standin::fault::BreakOff(), 1);
+      return true;
+    case Fault::kSessionReplyLost:
+      if (!IsMicrosoft()) return false;
+      services_.Inject(
+          [](const standin::http::Request& request) {
+            return request.method == "POST" &&
+                   (request.url.find("/createUploadSession") != std::string::npos ||
+                    request.url.find("/upload.createSession") != std::string::npos);
+          },
+          standin::fault::BreakOff(), 1);
+      return true;
+    case Fault::kSessionConditionRefused:
+      if (!IsMicrosoft()) return false;
+      services_.Get<standin::microsoft::Microsoft>().RefuseSessionConditions();
+      return true;
   }
   return false;
 }
@@ -98,6 +124,14 @@ std::vector<std::string> ServicesConnector::requests() const {
   return requests;
 }
 
+std::vector<bool> ServicesConnector::RequestsCarrying(std::string_view text) const {
+  std::vector<bool> carrying;
+  for (const standin::LoggedRequest& request : services_.Log()) {
+    carrying.push_back(request.body.find(text) != std::string::npos);
+  }
+  return carrying;
+}
+
 void ServicesConnector::ClearFaults() {
   services_.ClearFaults();
   tree().SetQuota(std::nullopt);
@@ -108,6 +142,10 @@ int ServicesConnector::tokens_abroad() const {
   return static_cast<int>(std::ranges::count_if(services_.Log(), [&](const auto& request) {
     return request.url.starts_with(origin) && request.headers.contains("Authorization");
   }));
+}
+
+bool ServicesConnector::IsMicrosoft() const {
+  return key_ == "onedrive" || key_ == "onedrivebusiness" || key_ == "sharepoint";
 }
 
 int ServicesConnector::refresh_count() { return services_.OAuth(key_).refresh_count(); }

@@ -44,6 +44,7 @@ class ServicesConnector : public ScenarioConnector {
   void ClearFaults() override;
   std::vector<std::string> requests() const override;
   int requests_hit() const override { return services_.fault_count(); }
+  std::vector<bool> RequestsCarrying(std::string_view text) const override;
   int refresh_count() override;
   int tokens_abroad() const override;
 
@@ -61,6 +62,8 @@ class ServicesConnector : public ScenarioConnector {
   virtual standin::Cabinet SignInParameters() const { return {}; }
 
  private:
+  bool IsMicrosoft() const;
+
   std::string key_;
   Transport transport_;
   standin::Services services_;

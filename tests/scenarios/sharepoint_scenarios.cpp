@@ -27,6 +27,11 @@ class SharePointScenarios : public ServicesConnector {
     ServicesConnector::Start(host);
   }
 
+  // Over 250 MiB.
+  std::optional<std::size_t> session_upload_size() const override {
+    return std::size_t{250} * 1024 * 1024 + 1;
+  }
+
  protected:
   standin::Cabinet SignInParameters() const override {
     const std::string library = std::string(standin::microsoft::kTeamSiteUrl) +
