@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,5 +77,28 @@ std::uint32_t TickCount();
 // A decimal number ("-1234.5") as the locale with that Windows locale id writes an amount of its
 // currency, in UTF-8; 0 is the user's locale. Nothing when the number or the locale will not do.
 std::optional<std::string> FormatCurrency(std::uint32_t locale_id, std::string_view number);
+
+// Digests
+
+enum class DigestAlgorithm { Sha1, Md5 };
+
+// A digest of bytes given in pieces, from the system's cryptography. Throws std::bad_alloc when the
+// system has no room for one, and std::runtime_error when it will not compute it.
+class Digest {
+ public:
+  explicit Digest(DigestAlgorithm algorithm);
+  ~Digest();
+  Digest(Digest&& other) noexcept;
+  Digest& operator=(Digest&& other) noexcept;
+
+  void Update(std::string_view bytes);
+  // The raw digest: 20 bytes for SHA-1, 16 for MD5. It ends the digest: call it once, after the
+  // last Update.
+  std::string Finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace cirrolink::platform

@@ -1,5 +1,6 @@
 #include <dlfcn.h>
 #include <link.h>
+#include <openssl/evp.h>
 #include <unicode/uloc.h>
 #include <unicode/unum.h>
 #include <unicode/ustring.h>
@@ -7,6 +8,8 @@
 #include <array>
 #include <ctime>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "platform/platform.h"
 #include "velmora/elf_resources.h"
@@ -90,6 +93,42 @@ std::optional<std::string> FormatCurrency(std::uint32_t locale_id, std::string_v
   if (U_FAILURE(status)) return std::nullopt;
   utf8.resize(static_cast<std::size_t>(written));
   return utf8;
+}
+
+struct Digest::State {
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context{EVP_MD_CTX_new(),
+                                                                  &EVP_MD_CTX_free};
+};
+
+Digest::Digest(DigestAlgorithm algorithm) : state_(std::make_unique<State>()) {
+  if (!state_->context) throw std::bad_alloc();
+  const EVP_MD* type = algorithm == DigestAlgorithm::Sha1 ? EVP_sha1() : EVP_md5();
+  if (EVP_DigestInit_ex(state_->context.get(), type, nullptr) != 1) {
+    throw std::runtime_error("the digest cannot be started");
+  }
+}
+
+Digest::~Digest() = default;
+Digest::Digest(Digest&& other) noexcept = default;
+Digest& Digest::operator=(Digest&& other) noexcept = default;
+
+void Digest::Update(std::string_view bytes) {
+  if (!state_) throw std::logic_error("the digest is finished");
+  if (EVP_DigestUpdate(state_->context.get(), bytes.data(), bytes.size()) != 1) {
+    throw std::runtime_error("the digest cannot take more bytes");
+  }
+}
+
+std::string Digest::Finish() {
+  if (!state_) throw std::logic_error("the digest is finished");
+  std::string digest(static_cast<std::size_t>(EVP_MD_CTX_get_size(state_->context.get())), '\0');
+  unsigned int length = 0;
+  const int done = EVP_DigestFinal_ex(state_->context.get(),
+                                      reinterpret_cast<unsigned char*>(digest.data()), &length);
+  state_.reset();
+  if (done != 1) throw std::runtime_error("the digest cannot be finished");
+  digest.resize(length);
+  return digest;
 }
 
 }  // namespace cirrolink::platform

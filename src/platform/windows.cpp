@@ -1,7 +1,13 @@
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+// After windows.h, which it needs.
+#include <bcrypt.h>
 
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/platform.h"
@@ -108,6 +114,74 @@ std::optional<std::string> FormatCurrency(std::uint32_t locale_id, std::string_v
   if (written <= 0) return std::nullopt;
   formatted.resize(written - 1);
   return ToUtf8(formatted);
+}
+
+struct Digest::State {
+  BCRYPT_ALG_HANDLE algorithm = nullptr;
+  BCRYPT_HASH_HANDLE hash = nullptr;
+  std::vector<UCHAR> object;  // The hash's own memory, which CNG leaves to its caller.
+  DWORD length = 0;
+
+  ~State() {
+    if (hash) BCryptDestroyHash(hash);
+    if (algorithm) BCryptCloseAlgorithmProvider(algorithm, 0);
+  }
+};
+
+namespace {
+
+void Check(NTSTATUS status, const char* what) {
+  if (status == static_cast<NTSTATUS>(0xC0000017L)) throw std::bad_alloc();  // STATUS_NO_MEMORY
+  if (!BCRYPT_SUCCESS(status)) throw std::runtime_error(what);
+}
+
+DWORD DwordProperty(BCRYPT_HANDLE handle, LPCWSTR name) {
+  DWORD value = 0;
+  ULONG written = 0;
+  Check(
+      BCryptGetProperty(handle, name, reinterpret_cast<PUCHAR>(&value), sizeof value, &written, 0),
+      "the digest cannot be started");
+  return value;
+}
+
+}  // namespace
+
+Digest::Digest(DigestAlgorithm algorithm) : state_(std::make_unique<State>()) {
+  const LPCWSTR name =
+      algorithm == DigestAlgorithm::Sha1 ? BCRYPT_SHA1_ALGORITHM : BCRYPT_MD5_ALGORITHM;
+  Check(BCryptOpenAlgorithmProvider(&state_->algorithm, name, nullptr, 0),
+        "the digest cannot be started");
+  state_->object.resize(DwordProperty(state_->algorithm, BCRYPT_OBJECT_LENGTH));
+  state_->length = DwordProperty(state_->algorithm, BCRYPT_HASH_LENGTH);
+  Check(BCryptCreateHash(state_->algorithm, &state_->hash, state_->object.data(),
+                         static_cast<ULONG>(state_->object.size()), nullptr, 0, 0),
+        "the digest cannot be started");
+}
+
+Digest::~Digest() = default;
+Digest::Digest(Digest&& other) noexcept = default;
+Digest& Digest::operator=(Digest&& other) noexcept = default;
+
+void Digest::Update(std::string_view bytes) {
+  if (!state_) throw std::logic_error("the digest is finished");
+  // CNG takes at most 4 GiB less a byte at a time.
+  constexpr std::size_t kMost = std::numeric_limits<ULONG>::max();
+  do {
+    const std::size_t count = std::min(bytes.size(), kMost);
+    Check(BCryptHashData(state_->hash, reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data())),
+                         static_cast<ULONG>(count), 0),
+          "the digest cannot take more bytes");
+    bytes.remove_prefix(count);
+  } while (!bytes.empty());
+}
+
+std::string Digest::Finish() {
+  if (!state_) throw std::logic_error("the digest is finished");
+  const std::unique_ptr<State> state = std::move(state_);
+  std::string digest(state->length, '\0');
+  Check(BCryptFinishHash(state->hash, reinterpret_cast<PUCHAR>(digest.data()), state->length, 0),
+        "the digest cannot be finished");
+  return digest;
 }
 
 }  // namespace cirrolink::platform

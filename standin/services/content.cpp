@@ -5,8 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "standin/services/sha1.h"
-
 namespace standin {
 namespace {
 
@@ -56,7 +54,7 @@ Content::~Content() {
 }
 
 bool Content::Receive(http::Body& body) {
-  sha1_.reset();
+  hashes_ = {};
   const std::int64_t start = size_;
   std::ofstream stream = OpenAtEnd(file_, size_);
   std::vector<char> block(kBlockSize);
@@ -74,7 +72,7 @@ bool Content::Receive(http::Body& body) {
 
 void Content::Truncate(std::int64_t size) {
   if (size >= size_) return;
-  sha1_.reset();
+  hashes_ = {};
   fs::resize_file(file_, static_cast<std::uintmax_t>(size));
   size_ = size;
 }
@@ -85,7 +83,7 @@ std::unique_ptr<http::Body> Content::Send() const {
 
 void Content::Append(std::string_view bytes) {
   if (bytes.empty()) return;
-  sha1_.reset();
+  hashes_ = {};
   std::ofstream stream = OpenAtEnd(file_, size_);
   stream.write(bytes.data(), std::ssize(bytes));
   stream.close();
@@ -93,7 +91,7 @@ void Content::Append(std::string_view bytes) {
 }
 
 void Content::CopyFrom(const fs::path& source) {
-  sha1_.reset();
+  hashes_ = {};
   fs::remove(file_);
   fs::copy_file(source, file_);
   size_ = static_cast<std::int64_t>(fs::file_size(file_));
@@ -109,20 +107,21 @@ std::string Content::Read() const {
   return bytes;
 }
 
-const std::string& Content::sha1() const {
-  if (!sha1_) {
-    Sha1 hash;
+const std::string& Content::Hash(DigestKind kind) const {
+  std::optional<std::string>& hash = hashes_[static_cast<std::size_t>(kind)];
+  if (!hash) {
+    Digest digest(kind);
     if (size_ > 0) {
       std::ifstream stream(file_, std::ios::binary);
       stream.exceptions(std::ios::badbit);
       std::vector<char> block(kBlockSize);
       while (stream.read(block.data(), std::ssize(block)) || stream.gcount() > 0) {
-        hash.Update({block.data(), static_cast<std::size_t>(stream.gcount())});
+        digest.Update({block.data(), static_cast<std::size_t>(stream.gcount())});
       }
     }
-    sha1_ = hash.Hex();
+    hash = digest.Finish();
   }
-  return *sha1_;
+  return *hash;
 }
 
 ContentStore::ContentStore(fs::path folder) : folder_(std::move(folder)) {

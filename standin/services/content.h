@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "standin/http/message.h"
+#include "standin/services/digests.h"
 
 namespace standin {
 
@@ -44,14 +46,15 @@ class Content : public std::enable_shared_from_this<Content> {
   void Append(std::string_view bytes);
   void CopyFrom(const std::filesystem::path& source);
   std::string Read() const;
-  // Of the bytes as they are now, reckoned once for each change.
-  const std::string& sha1() const;
+  // The raw digest of the bytes as they are now, reckoned on the first ask after each change.
+  const std::string& Hash(DigestKind kind) const;
+  std::string sha1() const { return ToHex(Hash(DigestKind::kSha1)); }
 
  private:
   std::filesystem::path file_;
   std::shared_ptr<Traffic> traffic_;
   std::int64_t size_ = 0;
-  mutable std::optional<std::string> sha1_;
+  mutable std::array<std::optional<std::string>, kDigestKinds> hashes_;
 };
 
 using ContentPtr = std::shared_ptr<const Content>;

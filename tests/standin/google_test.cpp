@@ -74,6 +74,27 @@ TEST_F(GoogleTest, AListingIsCutIntoPagesBeforeTheTrashIsLeftOut) {
   EXPECT_EQ(Get(kApi + "/about?fields=user").status, 401);
 }
 
+TEST_F(GoogleTest, GivesTheChecksumsOfBinaryContentWhenTheyAreNamed) {
+  Item& folder = tree_.MakeFolder("docs");
+  const Item& file = tree_.Put("docs/a.pdf", "12345");
+  const std::string fields = "?fields=name,md5Checksum,sha1Checksum,sha256Checksum";
+  const Json checksums = {
+      {"name", "a.pdf"},
+      {"md5Checksum", "827ccb0eea8a706c4c34a16891f84e7b"},
+      {"sha1Checksum", "8cb2237d0679ca88db6464eac60da96345513964"},
+      {"sha256Checksum", "5994471abb01112afcc18159f6cc74b4f511b99806da59b3caf5a9c173cacfc5"}};
+  EXPECT_EQ(Parsed(Get(kApi + "/files/" + file.id + fields)), checksums);
+  EXPECT_EQ(Parsed(Get(kApi + "/files/" + folder.id + fields)), Json({{"name", "docs"}}));
+  EXPECT_EQ(Parsed(Get(kApi + "/files/" + file.id + "?fields=md5Checksum")),
+            Json({{"md5Checksum", "827ccb0eea8a706c4c34a16891f84e7b"}}));
+  EXPECT_FALSE(Parsed(Get(kApi + "/files/" + file.id + "?fields=name")).contains("md5Checksum"));
+
+  const std::string list = kApi + "/files?fields=files(name,md5Checksum)&q=" +
+                           http::Encode("'" + folder.id + "' in parents");
+  EXPECT_EQ(Parsed(Get(list))["files"],
+            Json::parse(R"([{"name":"a.pdf","md5Checksum":"827ccb0eea8a706c4c34a16891f84e7b"}])"));
+}
+
 TEST_F(GoogleTest, AMultipartBodyIsMetadataThenContentEachWithItsType) {
   Item& folder = tree_.MakeFolder("docs");
   const std::string body =

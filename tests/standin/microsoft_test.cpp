@@ -138,6 +138,29 @@ TEST_F(MicrosoftTest, PagesAndOrdersItsListings) {
               ElementsAre("Shared Documents", "Contracts"));
 }
 
+// quickXorHash on every drive; SHA-1 too on personal ones.
+TEST_F(MicrosoftTest, StatesTheHashesOfAFileAsEachKindOfDriveDoes) {
+  constexpr char kQuickXor[] = "ZkiDHOZABwAAAAAABQAAAAAAAAA=";  // Of "first".
+  EXPECT_EQ(Parsed(Get(file_))["file"]["hashes"], Json({{"quickXorHash", kQuickXor}}));
+  tree_.MakeFolder("docs");
+  EXPECT_FALSE(Parsed(Get(drive_ + "/root:/docs"))["folder"].is_null());
+  EXPECT_FALSE(Parsed(Get(drive_ + "/root:/docs")).contains("file"));
+
+  services_.Tree("onedrive").Put("mine.pdf", "first");
+  token_ =
+      services_.OAuth("onedrive")
+          .Issue({.user = kPersonalUser, .scope = "Files.ReadWrite", .resource = kGraphResource})
+          .access_token;
+  const Json mine = Parsed(Get(kGraph + "/me/drive/root:/mine.pdf"));
+  EXPECT_EQ(mine["file"]["hashes"],
+            Json({{"quickXorHash", kQuickXor},
+                  {"sha1Hash", "e0996a37c13d44c3b06074939d43fa3759bd32c1"}}));
+  // A new version has hashes of its own.
+  services_.Tree("onedrive").Put("mine.pdf", "12345");
+  EXPECT_EQ(Parsed(Get(kGraph + "/me/drive/root:/mine.pdf"))["file"]["hashes"]["sha1Hash"],
+            "8cb2237d0679ca88db6464eac60da96345513964");
+}
+
 TEST_F(MicrosoftTest, ResolvesAddressesStrictly) {
   tree_.MakeFolder("My Folder/C++");
   const std::string site = kGraph + "/sites/" + library_.info().site_id;

@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <tuple>
 
+#include "standin/services/digests.h"
 #include "standin/services/microsoft/identity.h"
-#include "standin/services/sha1.h"
 #include "standin/services/text.h"
 #include "tests/standin/services_fixture.h"
 
@@ -104,24 +107,83 @@ TEST_F(ServicesTest, CutsADocumentShortWithItsFramingButNeverJson) {
               testing::HasSubstr("webUrl"));
 }
 
-TEST(Sha1, HashesTheStandardsExamplesAndEachEdgeOfABlock) {
-  const std::pair<std::string, std::string_view> cases[] = {
-      {"", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
-      {"abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
-      {std::string(55, 'a'), "c1c8bbdc22796e28c0e15163d20899b65621d65a"},
-      {std::string(56, 'a'), "c2db330f6083854c99d4b5bfb6e8f29f201be699"},
-      {std::string(64, 'a'), "0098ba824b5c16427bd7a1122a5a442a25ec644d"},
+TEST(Digest, HashesTheStandardsExamplesAndEachEdgeOfABlock) {
+  const std::tuple<DigestKind, std::string, std::string_view> cases[] = {
+      {DigestKind::kSha1, "", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
+      {DigestKind::kSha1, "abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+      {DigestKind::kSha1, std::string(55, 'a'), "c1c8bbdc22796e28c0e15163d20899b65621d65a"},
+      {DigestKind::kSha1, std::string(56, 'a'), "c2db330f6083854c99d4b5bfb6e8f29f201be699"},
+      {DigestKind::kSha1, std::string(64, 'a'), "0098ba824b5c16427bd7a1122a5a442a25ec644d"},
+      {DigestKind::kMd5, "", "d41d8cd98f00b204e9800998ecf8427e"},
+      {DigestKind::kMd5, "abc", "900150983cd24fb0d6963f7d28e17f72"},
+      {DigestKind::kSha256, "abc",
+       "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
   };
-  for (const auto& [bytes, digest] : cases) EXPECT_EQ(Sha1Hex(bytes), digest) << bytes.size();
+  for (const auto& [kind, bytes, digest] : cases) {
+    EXPECT_EQ(ToHex(DigestOf(kind, bytes)), digest) << bytes.size();
+  }
 
   // A million bytes, in pieces of ever other sizes.
   const std::string million(1'000'000, 'a');
-  Sha1 hash;
-  for (std::size_t done = 0, piece = 1; done < million.size(); piece = piece * 3 % 9973) {
-    hash.Update(std::string_view(million).substr(done, piece));
-    done += piece;
+  for (const auto& [kind, digest] :
+       {std::pair(DigestKind::kSha1, "34aa973cd4c4daa4f61eeb2bdbad27316534016f"),
+        std::pair(DigestKind::kMd5, "7707d6ae4e027c70eea2a935c2296f21"),
+        std::pair(DigestKind::kSha256,
+                  "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0")}) {
+    Digest hash(kind);
+    for (std::size_t done = 0, piece = 1; done < million.size(); piece = piece * 3 % 9973) {
+      hash.Update(std::string_view(million).substr(done, piece));
+      done += piece;
+    }
+    EXPECT_EQ(ToHex(hash.Finish()), digest);
   }
-  EXPECT_EQ(hash.Hex(), "34aa973cd4c4daa4f61eeb2bdbad27316534016f");
+}
+
+std::string DecodeBase64(std::string_view text) {
+  constexpr std::string_view kDigits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string bytes;
+  std::uint32_t bits = 0;
+  int pending = 0;
+  for (const char c : text.substr(0, text.find('='))) {
+    bits = bits << 6 | static_cast<std::uint32_t>(kDigits.find(c));
+    if ((pending += 6) >= 8) bytes += static_cast<char>(bits >> (pending -= 8));
+  }
+  return bytes;
+}
+
+// The published vectors: size, input and hash, both in base64. An input that is not base64 names
+// the bytes (7·i + 3) mod 256.
+TEST(Digest, QuickXorGivesThePublishedVectorsInPiecesOfAnySize) {
+  std::ifstream file(CIRROLINK_TEST_DATA "/quickxorhash.tsv");
+  std::string line;
+  int vectors = 0;
+  while (std::getline(file, line)) {
+    if (line.empty() || line.starts_with('#')) continue;
+    std::istringstream fields(line);
+    std::string size, input, hash;
+    std::getline(fields, size, '\t');
+    std::getline(fields, input, '\t');
+    std::getline(fields, hash, '\t');
+    std::string bytes(std::stoul(size), '\0');
+    if (input.find('(') == std::string::npos) {
+      bytes = DecodeBase64(input);
+    } else {
+      for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((7 * i + 3) % 256);
+    }
+    ASSERT_EQ(bytes.size(), std::stoul(size));
+    ++vectors;
+    for (const std::size_t piece :
+         {std::size_t{1}, std::size_t{159}, std::size_t{160}, std::size_t{100000}}) {
+      Digest digest(DigestKind::kQuickXor);
+      for (std::size_t done = 0; done < bytes.size(); done += piece) {
+        digest.Update(std::string_view(bytes).substr(done, piece));
+      }
+      EXPECT_EQ(ToBase64(digest.Finish()), hash) << size << " bytes in pieces of " << piece;
+    }
+  }
+  EXPECT_EQ(vectors, 12);
 }
 
 TEST_F(ServicesTest, RefusesAndLogsWhatItDoesNotKnow) {

@@ -12,7 +12,7 @@ if [[ $exports != PlugInMain ]]; then
 fi
 
 libraries=$($objdump -p "$1" | awk '/DLL Name:/ { print tolower($3) }')
-foreign=$(grep -vxE 'kernel32\.dll|user32\.dll|msvcrt\.dll' <<<"$libraries" || true)
+foreign=$(grep -vxE 'bcrypt\.dll|kernel32\.dll|user32\.dll|msvcrt\.dll' <<<"$libraries" || true)
 if [[ $foreign ]]; then
   echo "needs: $foreign"
   exit 1

@@ -64,6 +64,11 @@ std::string BoxAssetMetadata::GetPath() const {
   return path;
 }
 
+std::optional<ContentHash> BoxAssetMetadata::GetContentHash() const {
+  if (item().type != "file") return std::nullopt;
+  return ContentHashFromHex(ContentHashKind::Sha1, item().sha1);
+}
+
 ChildResult BoxAssetMetadata::GetChild(std::uint32_t index, const AuthInfoPtr& auth, bool) {
   if (!item().is_folder()) return {StorageResult::Failure};
 

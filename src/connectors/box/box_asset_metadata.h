@@ -29,6 +29,8 @@ class BoxAssetMetadata : public AssetMetadata {
   std::string GetMimeType() const override { return item().extension; }
   // The item's folder below the root, "/Team/Reports"; empty directly below the root.
   std::string GetPath() const override;
+  // Box's "sha1", of files only.
+  std::optional<ContentHash> GetContentHash() const override;
   ChildResult GetChild(std::uint32_t index, const AuthInfoPtr& auth, bool fetch_next) override;
 
   bool CanDownload() const { return item().can_download; }

@@ -25,6 +25,7 @@ DriveItem ReadFields(const JSONValue& json) {
       .webUrl = text("[webUrl]"),
       .mimeType = text("[file][mimeType]"),
       .quickXorHash = text("[file][hashes][quickXorHash]"),
+      .sha1Hash = text("[file][hashes][sha1Hash]"),
       .fileSystemInfo = {text("[fileSystemInfo][createdDateTime]"),
                          text("[fileSystemInfo][lastModifiedDateTime]")},
       .publication = {text("[publication][checkedOutBy][user][id]"),
@@ -55,6 +56,12 @@ DriveItem ReadDriveItem(const JSONValue& json) {
   item.children.reserve(entries.size());
   for (const JSONValue& entry : entries) item.children.push_back(ReadFields(entry));
   return item;
+}
+
+std::optional<ContentHash> StatedContentHash(const DriveItem& item) {
+  if (item.isFolder) return std::nullopt;
+  if (auto sha1 = ContentHashFromHex(ContentHashKind::Sha1, item.sha1Hash)) return sha1;
+  return ContentHashFromBase64(ContentHashKind::QuickXor, item.quickXorHash);
 }
 
 WebResponsePtr<DriveItem> ParseDriveItemResponse(const HttpReply& reply) {

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/json/json_value.h"
+#include "core/storage/content_hash.h"
 #include "core/storage/storage_base.h"
 #include "web/web_response.h"
 
@@ -42,7 +44,8 @@ struct DriveItem {
   Reference parentReference;
   std::string webUrl;
   std::string mimeType;
-  std::string quickXorHash;
+  std::string quickXorHash;  // Base64.
+  std::string sha1Hash;      // Hexadecimal; personal drives only, and not always.
   FileTimes fileSystemInfo;
   bool isFolder = false;
   std::int64_t childCount = 0;
@@ -62,6 +65,10 @@ bool HasFolderFacet(const JSONValue& json);
 
 // Reads an item with its expanded "children", or else a page with its "value".
 DriveItem ReadDriveItem(const JSONValue& json);
+
+// The best hash that the service stated of a file's content: "sha1Hash" where it gave one, else
+// "quickXorHash". Nothing for a folder, and for a text that is not such a digest.
+std::optional<ContentHash> StatedContentHash(const DriveItem& item);
 
 WebResponsePtr<DriveItem> ParseDriveItemResponse(const HttpReply& reply);
 

@@ -20,6 +20,7 @@ class DriveItemMetadata : public AssetMetadata {
   std::string GetItemName() const override { return item().name; }
   std::string GetMimeType() const override { return item().mimeType; }
   std::string GetPath() const override { return item().parentReference.path + "/" + item().name; }
+  std::optional<ContentHash> GetContentHash() const override { return StatedContentHash(item()); }
   ChildResult GetChild(std::uint32_t index, const AuthInfoPtr& auth, bool fetch_next) final;
   std::string GetNextPageUrl() const final { return item().nextLink; }
 

@@ -122,6 +122,7 @@ StorageResult GDriveAssetMetaData::FetchGDriveChildPage(const AuthInfoPtr& auth)
 GDriveAssetMetaData ReadGDriveFile(const JSONValue& json) {
   GDriveAssetMetaData item = ReadCommonFields(json);
   GetJsonBoolean(json, "[trashed]", item.trashed);
+  item.md5_checksum = JsonText(json, "[md5Checksum]");
   // Any application may set the time, so a change of content may leave it as it was; the head
   // revision moves with each. Folders and Google's own documents have no revision.
   item.version_tag = item.modified_time;
@@ -129,6 +130,11 @@ GDriveAssetMetaData ReadGDriveFile(const JSONValue& json) {
     item.version_tag += ";" + revision;
   }
   return item;
+}
+
+std::optional<ContentHash> GDriveAssetMetaData::GetContentHash() const {
+  if (is_folder || mime_type.starts_with(kGoogleAppsTypePrefix)) return std::nullopt;
+  return ContentHashFromHex(ContentHashKind::Md5, md5_checksum);
 }
 
 GDriveHTTPAssetMetaDataRequest::GDriveHTTPAssetMetaDataRequest(AuthInfoPtr auth,

@@ -15,10 +15,12 @@
 namespace cirrolink {
 
 inline constexpr char kDriveFolderType[] = "application/vnd.google-apps.folder";
+// Of the types of Google's own documents, which Drive keeps in a form of its own.
+inline constexpr char kGoogleAppsTypePrefix[] = "application/vnd.google-apps.";
 // What a reply about one item is asked to hold, for ReadGDriveFile.
 inline constexpr char kDriveItemFields[] =
     "name,id,version,parents,size,modifiedTime,createdTime,capabilities,shared,mimeType,trashed,"
-    "headRevisionId";
+    "headRevisionId,md5Checksum";
 
 // One item as Drive describes it. A folder's children are fetched page by page as GetChild asks
 // for them; a copy is independent of its original, pages included.
@@ -37,6 +39,8 @@ class GDriveAssetMetaData final : public AssetMetadata {
   std::string GetMimeType() const override { return mime_type; }
   std::string GetPath() const override { return name; }
   bool IsShared() const override { return shared; }
+  // Drive's "md5Checksum", which binary files alone have. Nothing for an entry of a listing.
+  std::optional<ContentHash> GetContentHash() const override;
   // A page that cannot be had is that failure, not the end of the listing.
   ChildResult GetChild(std::uint32_t index, const AuthInfoPtr& auth, bool fetch_next) override;
 
@@ -55,6 +59,7 @@ class GDriveAssetMetaData final : public AssetMetadata {
   bool shared = false;
   std::vector<std::string> parents;
   bool trashed = false;
+  std::string md5_checksum;
 
  private:
   // Appends the next page, or starts the listing afresh without a token.

@@ -7,6 +7,7 @@
 
 #include "core/storage/asset_uri.h"
 #include "core/storage/auth_info.h"
+#include "core/storage/content_hash.h"
 #include "core/storage/storage_result.h"
 #include "velmora/item_props.h"
 
@@ -40,6 +41,10 @@ class AssetMetadata {
   // Where the item lies, in the service's own terms.
   virtual std::string GetPath() const = 0;
   virtual bool IsShared() const { return false; }
+  // The hash that the service stated of the item's content, the best of those it gave. Nothing for
+  // a folder, for a document that the service keeps in a form of its own, and when the service
+  // gave none or one that was not a digest.
+  virtual std::optional<ContentHash> GetContentHash() const { return std::nullopt; }
 
   // Child number `index` of a folder. Box and Google Drive fetch further pages as they are needed.
   // OneDrive and SharePoint do so only with `fetch_next`; without it their listing ends with the

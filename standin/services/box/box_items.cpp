@@ -133,7 +133,7 @@ Json ItemJson(const Item& item, const std::set<std::string>& fields, bool may_do
         {{"file_version", {{"type", "file_version"}, {"id", std::to_string(item.content_version)}}},
          {"extension", Extension(item.name)}});
     if (fields.contains("sha1") || fields.contains("file_version")) {
-      const std::string& digest = item.content->sha1();
+      const std::string digest = item.content->sha1();
       full["sha1"] = digest;
       full["file_version"]["sha1"] = digest;
     }

@@ -4,7 +4,7 @@
 #include "standin/services/box/box.h"
 #include "standin/services/box/box_api.h"
 #include "standin/services/box/multipart.h"
-#include "standin/services/sha1.h"
+#include "standin/services/digests.h"
 
 namespace standin::box {
 
@@ -112,7 +112,8 @@ http::Reply Box::Store(const Upload& upload, const std::string& file_id) {
   Require(tree_.HasRoomFor(size, file),
           {403, "storage_limit_exceeded", "Account storage limit reached"});
 
-  Require(!upload.digest || http::ToLower(*upload.digest) == Sha1Hex(upload.bytes),
+  Require(!upload.digest ||
+              http::ToLower(*upload.digest) == ToHex(DigestOf(DigestKind::kSha1, upload.bytes)),
           {400, "bad_digest", "The specified content digest does not match the file."});
 
   const auto content = contents_.Create();

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "standin/http/sandbox_clients.h"
+#include "standin/services/digests.h"
 #include "standin/services/google/drive_reply.h"
 #include "standin/services/json.h"
 
@@ -96,9 +98,27 @@ Json FileJson(const Item& item, bool trashed) {
 
 // The fields that every file has, and those that come without "fields".
 constexpr const char* kFileMembers[] = {
-    "kind",         "id",     "name",    "mimeType", "version", "createdTime",   "modifiedTime",
-    "capabilities", "shared", "trashed", "parents",  "size",    "headRevisionId"};
+    "kind",           "id",           "name",         "mimeType",      "version", "createdTime",
+    "modifiedTime",   "capabilities", "shared",       "trashed",       "parents", "size",
+    "headRevisionId", "md5Checksum",  "sha1Checksum", "sha256Checksum"};
 constexpr char kDefaultFileFields[] = "kind,id,name,mimeType";
+
+// Binary content alone has them, and they come only when named: each is reckoned once for each
+// version of the content, never for a reply that does not ask.
+constexpr std::pair<const char*, DigestKind> kChecksums[] = {
+    {"md5Checksum", DigestKind::kMd5},
+    {"sha1Checksum", DigestKind::kSha1},
+    {"sha256Checksum", DigestKind::kSha256}};
+
+Json SelectFile(const Item& item, bool trashed, const Selection& selection) {
+  Json json = FileJson(item, trashed);
+  if (!item.is_folder()) {
+    for (const auto& [name, kind] : kChecksums) {
+      if (selection.members.contains(name)) json[name] = ToHex(item.content->Hash(kind));
+    }
+  }
+  return Select(json, selection);
+}
 
 Selection FileSelection(const std::string& fields) {
   Selection selection = SelectionOf(fields.empty() ? kDefaultFileFields : fields);
@@ -172,7 +192,7 @@ http::Reply RefusalReply(const Refusal& refusal) {
 }
 
 http::Reply FileReply(int status, const Item& item, bool trashed, const std::string& fields) {
-  return JsonReply(status, Select(FileJson(item, trashed), FileSelection(fields)));
+  return JsonReply(status, SelectFile(item, trashed, FileSelection(fields)));
 }
 
 Google::Google(Environment& environment)
@@ -308,31 +328,32 @@ http::Reply Google::List(const Request& request) {
     position = page->second.position;
   }
 
+  const std::string fields = call.Query("fields");
+  Selection selection =
+      SelectionOf(fields.empty() ? "kind,incompleteSearch,nextPageToken,files" : fields);
+  constexpr const char* kMembers[] = {"kind", "incompleteSearch", "nextPageToken", "files"};
+  RequireKnown(selection, kMembers);
+  Selection* file = nullptr;
+  if (selection.members.contains("files")) {
+    file = &selection.members.at("files");
+    if (file->members.empty()) *file = FileSelection("");
+    RequireKnown(*file, kFileMembers);
+  }
+
   // Trashed files are left out after the page is cut, which leaves it short or even empty.
   const auto& children = folder->children;
   const std::size_t end = std::min(children.size(), position + page_size);
   Json files = Json::array();
-  for (std::size_t at = position; at < end; ++at) {
+  for (std::size_t at = position; at < end && file; ++at) {
     const Item& child = *children[at];
     if (!query.without_trashed || !IsTrashed(child))
-      files.push_back(FileJson(child, IsTrashed(child)));
+      files.push_back(SelectFile(child, IsTrashed(child), *file));
   }
   Json list = {{"kind", "drive#fileList"}, {"incompleteSearch", false}, {"files", files}};
   if (end < children.size() || environment_.endless_listings) {
     const std::string token = "~!!~" + RandomText() + "+/=";
     page_tokens_[token] = {folder->id, end};
     list["nextPageToken"] = token;
-  }
-
-  const std::string fields = call.Query("fields");
-  Selection selection =
-      SelectionOf(fields.empty() ? "kind,incompleteSearch,nextPageToken,files" : fields);
-  constexpr const char* kMembers[] = {"kind", "incompleteSearch", "nextPageToken", "files"};
-  RequireKnown(selection, kMembers);
-  if (selection.members.contains("files")) {
-    Selection& file = selection.members.at("files");
-    if (file.members.empty()) file = FileSelection("");
-    RequireKnown(file, kFileMembers);
   }
   return JsonReply(200, Select(list, selection));
 }

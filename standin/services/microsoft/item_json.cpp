@@ -76,8 +76,13 @@ Json ItemJson(const Drive& drive, const Item& item, const User& user) {
     json["size"] = 0;
     json["folder"]["childCount"] = item.children.size();
   } else {
-    json["size"] = drive.SeenBy(item, user).content->size();
+    const Content& content = *drive.SeenBy(item, user).content;
+    json["size"] = content.size();
     json["file"]["mimeType"] = MimeTypeOf(item.name);
+    // Each reckoned once for each version of the content.
+    Json& hashes = json["file"]["hashes"];
+    hashes["quickXorHash"] = ToBase64(content.Hash(DigestKind::kQuickXor));
+    if (is_personal) hashes["sha1Hash"] = ToHex(content.Hash(DigestKind::kSha1));
   }
   if (!item.parent) json["root"] = Json::object();
   return json;

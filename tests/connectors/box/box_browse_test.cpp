@@ -72,6 +72,35 @@ TEST_F(BoxBrowseTest, DescribesItemsAsTheFileSystemNeedsThem) {
   EXPECT_EQ(box().CloneMetadata(*team.metadata)->GetUri(), team.metadata->GetUri());
 }
 
+TEST_F(BoxBrowseTest, AFileStatesTheSha1OfItsContent) {
+  ContentHasher sha1(ContentHashKind::Sha1);
+  sha1.Update("first");
+  EXPECT_EQ(Fetch("Team/Reports/a.pdf")->GetContentHash(), sha1.Finish());
+  EXPECT_EQ(Fetch("Team/Reports")->GetContentHash(), std::nullopt);
+}
+
+TEST(BoxContentHashTest, ReadsTheSha1OfAFileAndNoneThatIsNotADigest) {
+  const auto sha1 =
+      ContentHashFromHex(ContentHashKind::Sha1, "a9993e364706816aba3e25717850c26c9cd0d89d");
+  const std::pair<std::string, std::optional<ContentHash>> kItems[] = {
+      {R"({"type":"file","id":"1","sha1":"a9993e364706816aba3e25717850c26c9cd0d89d"})", sha1},
+      {R"({"type":"file","id":"1","sha1":"A9993E364706816ABA3E25717850C26C9CD0D89D"})", sha1},
+      {R"({"type":"file","id":"1","sha1":"a9993e364706816aba3e25717850c26c9cd0d8"})", std::nullopt},
+      {R"({"type":"file","id":"1","sha1":"z9993e364706816aba3e25717850c26c9cd0d89d"})",
+       std::nullopt},
+      {R"({"type":"file","id":"1","sha1":""})", std::nullopt},
+      {R"({"type":"file","id":"1"})", std::nullopt},
+      {R"({"type":"folder","id":"2","sha1":"a9993e364706816aba3e25717850c26c9cd0d89d"})",
+       std::nullopt},
+  };
+  for (const auto& [json, hash] : kItems) {
+    SCOPED_TRACE(json);
+    BoxMetaData item;
+    ParseBoxItem(ParseJsonDocument(json), item);
+    EXPECT_EQ(BoxAssetMetadata(item).GetContentHash(), hash);
+  }
+}
+
 TEST_F(BoxBrowseTest, ListsEveryPageAndAsksNoMoreThanItNeeds) {
   struct Case {
     std::size_t page_size;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 namespace cirrolink {
 namespace {
 
@@ -22,6 +25,41 @@ TEST(DriveItemTest, AFolderFacetMakesAFolderWithOrWithoutItsCount) {
     const DriveItem page = ReadDriveItem(ParseJsonDocument(R"({"value":[)" + json + "]}"));
     ASSERT_EQ(page.children.size(), 1);
     EXPECT_EQ(page.children[0].isFolder, is_folder);
+  }
+}
+
+// Personal drives give "sha1Hash" as well, though not always; business drives "quickXorHash" alone.
+TEST(DriveItemTest, StatesTheBestHashOfAFileAndNoneThatIsNotADigest) {
+  constexpr char kSha1[] = "a9993e364706816aba3e25717850c26c9cd0d89d";
+  constexpr char kQuickXor[] = "SgAAAAAAAAAAAAAAAQAAAAAAAAA=";
+  const auto sha1 = ContentHashFromHex(ContentHashKind::Sha1, kSha1);
+  const auto quick_xor = ContentHashFromBase64(ContentHashKind::QuickXor, kQuickXor);
+  const auto file = [](std::string hashes) {
+    return R"({"id":"01F","name":"a.pdf","file":{"mimeType":"application/pdf","hashes":{)" +
+           hashes + "}}}";
+  };
+  const std::pair<std::string, std::optional<ContentHash>> kItems[] = {
+      {file(
+           R"("quickXorHash":"SgAAAAAAAAAAAAAAAQAAAAAAAAA=","sha1Hash":"a9993e364706816aba3e25717850c26c9cd0d89d")"),
+       sha1},
+      {file(R"("sha1Hash":"A9993E364706816ABA3E25717850C26C9CD0D89D")"), sha1},
+      {file(R"("quickXorHash":"SgAAAAAAAAAAAAAAAQAAAAAAAAA=")"), quick_xor},
+      // A malformed SHA-1 leaves the quickXorHash, and a malformed one of those leaves nothing.
+      {file(R"("quickXorHash":"SgAAAAAAAAAAAAAAAQAAAAAAAAA=","sha1Hash":"a9993e36")"), quick_xor},
+      {file(R"("quickXorHash":"SgAAAAAAAAAAAAAAAQAAAAAAAA==")"), std::nullopt},
+      {file(R"("quickXorHash":"a9993e364706816aba3e25717850c26c9cd0d89d")"), std::nullopt},
+      {file(R"("quickXorHash":20)"), std::nullopt},
+      {file(""), std::nullopt},
+      {R"({"id":"01G","name":"b.pdf","file":{"mimeType":"application/pdf"}})", std::nullopt},
+      {R"({"id":"01H","name":"Plans","folder":{"childCount":0},"file":{"hashes":{"quickXorHash":"SgAAAAAAAAAAAAAAAQAAAAAAAAA="}}})",
+       std::nullopt},
+  };
+  for (const auto& [json, hash] : kItems) {
+    SCOPED_TRACE(json);
+    EXPECT_EQ(StatedContentHash(ReadDriveItem(ParseJsonDocument(json))), hash);
+    const DriveItem page = ReadDriveItem(ParseJsonDocument(R"({"value":[)" + json + "]}"));
+    ASSERT_EQ(page.children.size(), 1);
+    EXPECT_EQ(StatedContentHash(page.children[0]), hash);
   }
 }
 

@@ -128,6 +128,37 @@ TEST_F(GDriveBrowseTest, AnItemIsDescribedAsDriveHasIt) {
   EXPECT_EQ(none, nullptr);
 }
 
+TEST_F(GDriveBrowseTest, ABinaryFileStatesTheMd5OfItsContent) {
+  standin::Item& file = AddFile(tree(), tree().root(), "a.pdf", "12345");
+  ContentHasher md5(ContentHashKind::Md5);
+  md5.Update("12345");
+  EXPECT_EQ(Metadata(UriOf(file))->GetContentHash(), md5.Finish());
+  EXPECT_EQ(Metadata(UriOf(tree().MakeFolder("docs")))->GetContentHash(), std::nullopt);
+}
+
+TEST(GDriveContentHashTest, ReadsTheMd5OfABinaryFileAndNoneThatIsNotADigest) {
+  const auto md5 = ContentHashFromHex(ContentHashKind::Md5, "900150983cd24fb0d6963f7d28e17f72");
+  const std::pair<std::string, std::optional<ContentHash>> kItems[] = {
+      {R"({"id":"1","mimeType":"application/pdf","md5Checksum":"900150983cd24fb0d6963f7d28e17f72"})",
+       md5},
+      {R"({"id":"1","mimeType":"application/pdf","md5Checksum":"900150983CD24FB0D6963F7D28E17F72"})",
+       md5},
+      {R"({"id":"1","mimeType":"application/pdf","md5Checksum":"900150983cd24fb0d6963f7d28e17f"})",
+       std::nullopt},
+      {R"({"id":"1","mimeType":"application/pdf","md5Checksum":"kAFQmDzST7DWlj99KOF/cg=="})",
+       std::nullopt},
+      {R"({"id":"1","mimeType":"application/pdf"})", std::nullopt},
+      {R"({"id":"2","mimeType":"application/vnd.google-apps.document","md5Checksum":"900150983cd24fb0d6963f7d28e17f72"})",
+       std::nullopt},
+      {R"({"id":"3","mimeType":"application/vnd.google-apps.folder","md5Checksum":"900150983cd24fb0d6963f7d28e17f72"})",
+       std::nullopt},
+  };
+  for (const auto& [json, hash] : kItems) {
+    SCOPED_TRACE(json);
+    EXPECT_EQ(ReadGDriveFile(ParseJsonDocument(json)).GetContentHash(), hash);
+  }
+}
+
 TEST_F(GDriveBrowseTest, ADownloadFollowsRedirectsButTakesTheTokenOnlyToGoogle) {
   const std::string bytes = Bytes(100'000);
   const standin::Item& file = tree().Put("a.pdf", bytes);

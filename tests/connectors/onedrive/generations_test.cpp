@@ -46,6 +46,33 @@ TEST_P(GenerationTest, SignsInBrowsesOpensAndSaves) {
   }
 }
 
+// Personal drives state a SHA-1 too, which is the better; business drives only a quickXorHash.
+TEST_P(GenerationTest, AFileStatesTheBestHashOfItsContentThatTheDriveGives) {
+  Tree().Put("Reports/May.pdf", "may");
+  const AuthInfoPtr auth = Auth(AddAccount());
+  const bool is_personal = GetParam().connector_key == std::string(kOneDriveKey);
+  ContentHasher hasher(is_personal ? ContentHashKind::Sha1 : ContentHashKind::QuickXor);
+  hasher.Update("may");
+  const ContentHash expected = hasher.Finish();
+
+  AssetMetadataPtr root;
+  ASSERT_EQ(Connector().GetMetadata(auth, *Connector().GetRootUri(auth), root, true),
+            StorageResult::Success);
+  const ChildResult folder = root->GetChild(0, auth, true);
+  ASSERT_TRUE(folder.metadata);
+  EXPECT_EQ(folder.metadata->GetContentHash(), std::nullopt);
+  AssetMetadataPtr listing;
+  ASSERT_EQ(Connector().GetMetadata(auth, folder.metadata->GetUri(), listing, true),
+            StorageResult::Success);
+  const ChildResult file = listing->GetChild(0, auth, true);
+  ASSERT_TRUE(file.metadata);
+  EXPECT_EQ(file.metadata->GetContentHash(), expected);
+  AssetMetadataPtr item;
+  ASSERT_EQ(Connector().GetMetadata(auth, file.metadata->GetUri(), item, false),
+            StorageResult::Success);
+  EXPECT_EQ(item->GetContentHash(), expected);
+}
+
 TEST_P(GenerationTest, AsksForTheGenerationsScopesAndHint) {
   const std::string id = AddAccount();
   const standin::Cabinet& authorize = host().web().sign_ins().back().authorize;

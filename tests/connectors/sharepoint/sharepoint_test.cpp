@@ -192,6 +192,22 @@ TEST_F(SharePointConnectorTest, ListsEveryPageAndKeepsTheRootsOwnLink) {
   EXPECT_THAT(Names(*whole, auth_), ElementsAre("1.pdf", "2.pdf", "3.pdf", "4.pdf", "5.pdf"));
 }
 
+TEST_F(SharePointConnectorTest, AFileStatesTheQuickXorHashOfItsContent) {
+  documents_.tree().Put("Reports/a.pdf", "first");
+  UseAccount(kTeamSite + kView);
+  ContentHasher quick_xor(ContentHashKind::QuickXor);
+  quick_xor.Update("first");
+  const ContentHash expected = quick_xor.Finish();
+  EXPECT_EQ(Describe(documents_, "Reports/a.pdf")->GetContentHash(), expected);
+  EXPECT_EQ(Describe(documents_, "Reports")->GetContentHash(), std::nullopt);
+
+  AssetMetadataPtr folder;
+  ASSERT_EQ(connector().GetMetadata(auth_, UriOf(documents_, "Reports"), folder, true), Success);
+  const ChildResult child = folder->GetChild(0, auth_, true);
+  ASSERT_TRUE(child.metadata);
+  EXPECT_EQ(child.metadata->GetContentHash(), expected);
+}
+
 TEST_F(SharePointConnectorTest, OpensAndSavesADocumentUnlessItChangedMeanwhile) {
   documents_.tree().Put("Reports/a.pdf", "first");
   UseAccount(kTeamSite + kView);

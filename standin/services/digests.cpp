@@ -1,0 +1,84 @@
+#include "standin/services/digests.h"
+
+#include <algorithm>
+
+namespace standin {
+
+Digest::Digest(DigestKind kind) {
+  if (kind != DigestKind::kQuickXor) system_ = std::make_unique<SystemDigest>(kind);
+}
+
+Digest::~Digest() = default;
+
+void Digest::Update(std::string_view bytes) {
+  if (system_) {
+    system_->Update(bytes);
+  } else {
+    quick_xor_.Update(bytes);
+  }
+}
+
+std::string Digest::Finish() { return system_ ? system_->Finish() : quick_xor_.Finish(); }
+
+void Digest::QuickXor::Update(std::string_view bytes) {
+  length += bytes.size();
+  while (!bytes.empty()) {
+    // Up to the end of the round of places, which the compiler does in wide steps.
+    const std::size_t count = std::min(places.size() - next, bytes.size());
+    for (std::size_t i = 0; i < count; ++i) {
+      places[next + i] ^= static_cast<unsigned char>(bytes[i]);
+    }
+    bytes.remove_prefix(count);
+    next = (next + count) % places.size();
+  }
+}
+
+std::string Digest::QuickXor::Finish() const {
+  // Bit n of the register is bit n % 64 of word n / 64.
+  std::array<std::uint64_t, 3> words = {};
+  for (std::size_t place = 0; place < places.size(); ++place) {
+    for (std::size_t bit = 0; bit < 8; ++bit) {
+      if ((places[place] >> bit & 1) == 0) continue;
+      const std::size_t at = (11 * place + bit) % 160;
+      words[at / 64] ^= std::uint64_t{1} << (at % 64);
+    }
+  }
+  std::string bytes;
+  for (std::size_t i = 0; i < 20; ++i) bytes += static_cast<char>(words[i / 8] >> (8 * (i % 8)));
+  for (std::size_t i = 0; i < 8; ++i) bytes[12 + i] ^= static_cast<char>(length >> (8 * i));
+  return bytes;
+}
+
+std::string DigestOf(DigestKind kind, std::string_view bytes) {
+  Digest digest(kind);
+  digest.Update(bytes);
+  return digest.Finish();
+}
+
+std::string ToHex(std::string_view bytes) {
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (const unsigned char byte : bytes) {
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 0xF];
+  }
+  return hex;
+}
+
+std::string ToBase64(std::string_view bytes) {
+  constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t count = std::min<std::size_t>(3, bytes.size() - i);
+    std::uint32_t group = 0;
+    for (std::size_t j = 0; j < 3; ++j) {
+      group = group << 8 | (j < count ? static_cast<unsigned char>(bytes[i + j]) : 0U);
+    }
+    for (std::size_t j = 0; j < 4; ++j) {
+      text += j <= count ? kDigits[group >> (18 - 6 * j) & 0x3F] : '=';
+    }
+  }
+  return text;
+}
+
+}  // namespace standin
