@@ -45,8 +45,6 @@ class DiskConnector final : public ScenarioConnector {
       case Fault::kEndlessListing:
       case Fault::kForeignNextLink:
         return false;  // The disk lists what it holds.
-      case Fault::kUploadReplyLost:
-        return false;  // The disk's calls have no reply.
       case Fault::kSessionReplyLost:
       case Fault::kSessionConditionRefused:
         return false;  // The disk takes a file in one call.

@@ -75,9 +75,6 @@ enum class Fault {
   // The links to a listing's further pages point to a host of someone else's, as one of another
   // tenant of the same service would be. See tokens_abroad.
   kForeignNextLink,
-  // The reply to the next request that stores a document's content breaks off after the service
-  // stored it.
-  kUploadReplyLost,
   // The reply to the next request that opens an upload session is lost after the service opened
   // the session, which stays open until it expires.
   kSessionReplyLost,
@@ -114,6 +111,10 @@ class ScenarioConnector {
   [[nodiscard]] virtual bool Inject(Fault fault) = 0;
   // Hits the Nth request from now; the next one is 1.
   [[nodiscard]] virtual bool InjectAt(int n, RequestFault fault) = 0;
+  // The reply to the next request that stores a document's content, the one that carries it whole
+  // or the last chunk of a session, breaks off once the service has stored it and `then` has run.
+  // False when that cannot be had.
+  [[nodiscard]] virtual bool LoseUploadReply(std::function<void()> /*then*/) { return false; }
   virtual void ClearFaults() = 0;
   // Each request that reached the service so far, oldest first, as its method and address; and
   // how many of them an injected fault has hit.

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "standin/services/faults.h"
 #include "standin/services/microsoft/microsoft.h"
+#include "standin/services/text.h"
 #include "tests/support/built_module.h"
 #include "tests/support/loopback_tls.h"
 
@@ -67,16 +70,6 @@ bool ServicesConnector::Inject(Fault fault) {
     case Fault::kForeignNextLink:
       services_.SetNextLinkHost(kForeignHost);
       return true;
-    case Fault::kUploadReplyLost:
-      // A simple upload of Microsoft's, Box's upload, or Google's multipart upload.
-      services_.Inject(
-          [](const standin::http::Request& request) {
-            return request.method != "GET" &&
-                   (request.url.find("/content") != std::string::npos ||
-                    request.url.find("uploadType=multipart") != std::string::npos);
-          },
-          standin::fault::BreakOff(), 1);
-      return true;
     case Fault::kSessionReplyLost:
       if (!IsMicrosoft()) return false;
       services_.Inject(
@@ -122,6 +115,31 @@ std::vector<std::string> ServicesConnector::requests() const {
     requests.push_back(request.method + " " + request.url.substr(0, request.url.find('?')));
   }
   return requests;
+}
+
+bool ServicesConnector::LoseUploadReply(std::function<void()> then) {
+  // A simple upload of Microsoft's, the last chunk of one of its sessions, Box's upload, or
+  // Google's multipart upload.
+  const auto stores_content = [](const standin::http::Request& request) {
+    const auto has = [&](std::string_view part) {
+      return request.url.find(part) != std::string::npos;
+    };
+    const auto range =
+        standin::ContentRange::Parse(standin::ValueOf(request.headers, "Content-Range"));
+    const bool is_last_chunk = range && range->last + 1 == range->total;
+    return request.method != "GET" && (has("/content") || has("uploadType=multipart") ||
+                                       (has("/uploadSession?") && is_last_chunk));
+  };
+  services_.Inject(
+      stores_content,
+      [then = std::move(then)](const standin::http::Request& request,
+                               const standin::http::Handler& serve) {
+        auto reply = standin::fault::BreakOff()(request, serve);
+        if (then) then();
+        return reply;
+      },
+      1);
+  return true;
 }
 
 std::vector<bool> ServicesConnector::RequestsCarrying(std::string_view text) const {

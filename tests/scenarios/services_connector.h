@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,7 @@ class ServicesConnector : public ScenarioConnector {
 
   bool Inject(Fault fault) override;
   bool InjectAt(int n, RequestFault fault) override;
+  bool LoseUploadReply(std::function<void()> then) override;
   void ClearFaults() override;
   std::vector<std::string> requests() const override;
   int requests_hit() const override { return services_.fault_count(); }
