@@ -1,6 +1,7 @@
 #include "standin/services/digests.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace standin {
 
@@ -22,15 +23,25 @@ std::string Digest::Finish() { return system_ ? system_->Finish() : quick_xor_.F
 
 void Digest::QuickXor::Update(std::string_view bytes) {
   length += bytes.size();
-  while (!bytes.empty()) {
-    // Up to the end of the round of places, which the compiler does in wide steps.
-    const std::size_t count = std::min(places.size() - next, bytes.size());
-    for (std::size_t i = 0; i < count; ++i) {
-      places[next + i] ^= static_cast<unsigned char>(bytes[i]);
+  const auto one_by_one = [&](std::size_t count) {
+    for (const char byte : bytes.substr(0, count)) {
+      places[next] ^= static_cast<unsigned char>(byte);
+      next = next + 1 == places.size() ? 0 : next + 1;
     }
     bytes.remove_prefix(count);
-    next = (next + count) % places.size();
+  };
+  one_by_one(next == 0 ? 0 : std::min(places.size() - next, bytes.size()));
+  // Whole rounds of places, eight of them at a time.
+  for (; bytes.size() >= places.size(); bytes.remove_prefix(places.size())) {
+    for (std::size_t at = 0; at < places.size(); at += sizeof(std::uint64_t)) {
+      std::uint64_t word, add;
+      std::memcpy(&word, places.data() + at, sizeof word);
+      std::memcpy(&add, bytes.data() + at, sizeof add);
+      word ^= add;
+      std::memcpy(places.data() + at, &word, sizeof word);
+    }
   }
+  one_by_one(bytes.size());
 }
 
 std::string Digest::QuickXor::Finish() const {
