@@ -108,8 +108,9 @@ WebResponsePtr<DriveItem> UploadThroughSession(const SessionRequestMaker& open_s
   auto session = SendRequest(open_session(options), ParseUploadSessionResponse);
   if (session && session->status == http::kPreconditionFailed && IsConditional(options)) {
     const StorageResult check = check_version();
-    if (check == StorageResult::PreconditionFailed)
+    if (check == StorageResult::PreconditionFailed) {
       return MakeResponse<DriveItem>({session->status});
+    }
     if (check != StorageResult::Success) return nullptr;
     UploadOptions unconditional = options;
     unconditional.expected_version.reset();

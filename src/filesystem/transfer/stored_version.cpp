@@ -1,5 +1,6 @@
 #include "filesystem/transfer/stored_version.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
