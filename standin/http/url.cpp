@@ -1,15 +1,12 @@
 #include "standin/http/url.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <vector>
 
 #include "standin/http/message.h"
+#include "standin/http/system_digest.h"
 
 namespace standin::http {
 namespace {
@@ -19,54 +16,6 @@ std::string_view TakeUntil(std::string_view& text, char separator) {
   const std::string_view head = text.substr(0, text.find(separator));
   text.remove_prefix(std::min(head.size() + 1, text.size()));
   return head;
-}
-
-// SHA-256 (FIPS 180-4), written out because the Windows build of the stand-ins has no OpenSSL.
-std::string Sha256(std::string_view message) {
-  // The constants are the first 32 bits of the fractions of the first primes' roots.
-  const auto fraction = [](double root) {
-    return static_cast<std::uint32_t>(std::ldexp(root - std::floor(root), 32));
-  };
-  std::vector<int> primes;
-  for (int n = 2; primes.size() < 64; ++n) {
-    if (std::ranges::none_of(primes, [n](int p) { return n % p == 0; })) primes.push_back(n);
-  }
-  std::array<std::uint32_t, 8> hash;
-  for (std::size_t i = 0; i < hash.size(); ++i) hash[i] = fraction(std::sqrt(primes[i]));
-
-  std::string padded = std::string(message) + '\x80';
-  while (padded.size() % 64 != 56) padded += '\0';
-  for (int shift = 56; shift >= 0; shift -= 8) {
-    padded += static_cast<char>(std::uint64_t{message.size()} * 8 >> shift);
-  }
-
-  using std::rotr;
-  for (std::size_t block = 0; block < padded.size(); block += 64) {
-    std::array<std::uint32_t, 64> w = {};
-    for (std::size_t i = 0; i < 64; ++i) {
-      w[i / 4] = w[i / 4] << 8 | static_cast<unsigned char>(padded[block + i]);
-    }
-    for (std::size_t i = 16; i < 64; ++i) {
-      w[i] = w[i - 16] + (rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ w[i - 15] >> 3) + w[i - 7] +
-             (rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ w[i - 2] >> 10);
-    }
-    auto state = hash;
-    for (std::size_t i = 0; i < 64; ++i) {
-      const auto [a, b, c, d, e, f, g, h] = state;
-      const std::uint32_t t1 = h + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) +
-                               fraction(std::cbrt(primes[i])) + w[i];
-      const std::uint32_t t2 =
-          (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
-      state = {t1 + t2, a, b, c, d + t1, e, f, g};
-    }
-    for (std::size_t i = 0; i < hash.size(); ++i) hash[i] += state[i];
-  }
-
-  std::string digest;
-  for (const std::uint32_t word : hash) {
-    for (int shift = 24; shift >= 0; shift -= 8) digest += static_cast<char>(word >> shift);
-  }
-  return digest;
 }
 
 }  // namespace
@@ -153,6 +102,10 @@ std::string Base64Url(std::string_view bytes) {
   return text;
 }
 
-std::string PkceChallenge(std::string_view verifier) { return Base64Url(Sha256(verifier)); }
+std::string PkceChallenge(std::string_view verifier) {
+  SystemDigest digest(SystemDigestKind::kSha256);
+  digest.Update(verifier);
+  return Base64Url(digest.Finish());
+}
 
 }  // namespace standin::http

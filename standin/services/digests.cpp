@@ -2,11 +2,31 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace standin {
 
+namespace {
+
+std::optional<http::SystemDigestKind> SystemKindOf(DigestKind kind) {
+  switch (kind) {
+    case DigestKind::kSha1:
+      return http::SystemDigestKind::kSha1;
+    case DigestKind::kMd5:
+      return http::SystemDigestKind::kMd5;
+    case DigestKind::kSha256:
+      return http::SystemDigestKind::kSha256;
+    case DigestKind::kQuickXor:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 Digest::Digest(DigestKind kind) {
-  if (kind != DigestKind::kQuickXor) system_ = std::make_unique<SystemDigest>(kind);
+  if (const auto system = SystemKindOf(kind))
+    system_ = std::make_unique<http::SystemDigest>(*system);
 }
 
 Digest::~Digest() = default;

@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "standin/http/system_digest.h"
+
 namespace standin {
 
 enum class DigestKind { kQuickXor, kSha1, kMd5, kSha256 };
 inline constexpr std::size_t kDigestKinds = 4;
-
-class SystemDigest;
 
 // Takes bytes in pieces of any size. Throws when the system cannot compute it.
 class Digest {
@@ -42,28 +42,12 @@ class Digest {
   };
 
   QuickXor quick_xor_;
-  std::unique_ptr<SystemDigest> system_;  // For every other kind.
+  std::unique_ptr<http::SystemDigest> system_;  // For every other kind.
 };
 
 std::string DigestOf(DigestKind kind, std::string_view bytes);
 
 std::string ToHex(std::string_view bytes);
 std::string ToBase64(std::string_view bytes);
-
-// The system's side, in digest_openssl.cpp or digest_windows.cpp.
-class SystemDigest {
- public:
-  explicit SystemDigest(DigestKind kind);
-  ~SystemDigest();
-  SystemDigest(const SystemDigest&) = delete;
-  SystemDigest& operator=(const SystemDigest&) = delete;
-
-  void Update(std::string_view bytes);
-  std::string Finish();
-
- private:
-  struct Handles;
-  std::unique_ptr<Handles> handles_;
-};
 
 }  // namespace standin

@@ -3,9 +3,9 @@
 #include <new>
 #include <stdexcept>
 
-#include "standin/services/digests.h"
+#include "standin/http/system_digest.h"
 
-namespace standin {
+namespace standin::http {
 
 struct SystemDigest::Handles {
   std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context{EVP_MD_CTX_new(),
@@ -14,23 +14,21 @@ struct SystemDigest::Handles {
 
 namespace {
 
-const EVP_MD* TypeOf(DigestKind kind) {
+const EVP_MD* TypeOf(SystemDigestKind kind) {
   switch (kind) {
-    case DigestKind::kSha1:
+    case SystemDigestKind::kSha1:
       return EVP_sha1();
-    case DigestKind::kMd5:
+    case SystemDigestKind::kMd5:
       return EVP_md5();
-    case DigestKind::kSha256:
+    case SystemDigestKind::kSha256:
       return EVP_sha256();
-    case DigestKind::kQuickXor:
-      break;
   }
   throw std::invalid_argument("no system digest of that kind");
 }
 
 }  // namespace
 
-SystemDigest::SystemDigest(DigestKind kind) : handles_(std::make_unique<Handles>()) {
+SystemDigest::SystemDigest(SystemDigestKind kind) : handles_(std::make_unique<Handles>()) {
   if (!handles_->context) throw std::bad_alloc();
   if (EVP_DigestInit_ex(handles_->context.get(), TypeOf(kind), nullptr) != 1) {
     throw std::runtime_error("OpenSSL cannot start a digest");
@@ -56,4 +54,4 @@ std::string SystemDigest::Finish() {
   return digest;
 }
 
-}  // namespace standin
+}  // namespace standin::http

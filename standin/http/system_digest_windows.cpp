@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "standin/services/digests.h"
+#include "standin/http/system_digest.h"
 
-namespace standin {
+namespace standin::http {
 
 struct SystemDigest::Handles {
   BCRYPT_ALG_HANDLE algorithm = nullptr;
@@ -31,16 +31,14 @@ void Check(NTSTATUS status) {
   if (!BCRYPT_SUCCESS(status)) throw std::runtime_error("the system cannot compute a digest");
 }
 
-LPCWSTR AlgorithmOf(DigestKind kind) {
+LPCWSTR AlgorithmOf(SystemDigestKind kind) {
   switch (kind) {
-    case DigestKind::kSha1:
+    case SystemDigestKind::kSha1:
       return BCRYPT_SHA1_ALGORITHM;
-    case DigestKind::kMd5:
+    case SystemDigestKind::kMd5:
       return BCRYPT_MD5_ALGORITHM;
-    case DigestKind::kSha256:
+    case SystemDigestKind::kSha256:
       return BCRYPT_SHA256_ALGORITHM;
-    case DigestKind::kQuickXor:
-      break;
   }
   throw std::invalid_argument("no system digest of that kind");
 }
@@ -55,7 +53,7 @@ DWORD Property(BCRYPT_HANDLE handle, LPCWSTR name) {
 
 }  // namespace
 
-SystemDigest::SystemDigest(DigestKind kind) : handles_(std::make_unique<Handles>()) {
+SystemDigest::SystemDigest(SystemDigestKind kind) : handles_(std::make_unique<Handles>()) {
   Check(BCryptOpenAlgorithmProvider(&handles_->algorithm, AlgorithmOf(kind), nullptr, 0));
   handles_->object.resize(Property(handles_->algorithm, BCRYPT_OBJECT_LENGTH));
   handles_->size = Property(handles_->algorithm, BCRYPT_HASH_LENGTH);
@@ -82,4 +80,4 @@ std::string SystemDigest::Finish() {
   return digest;
 }
 
-}  // namespace standin
+}  // namespace standin::http
