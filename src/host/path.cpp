@@ -1,5 +1,7 @@
 #include "host/path.h"
 
+#include <chrono>
+
 #include "host/protected.h"
 #include "host/tables.h"
 #include "host/text.h"
@@ -15,6 +17,16 @@ Path MakePath(velmora::HostFileSystem file_system, Make make) {
 template <class Operation>
 bool Succeeds(PathView path, Operation operation) {
   return path && Protected(velmora::kErrorGeneral, operation) == velmora::kNoError;
+}
+
+std::optional<std::int64_t> SecondsSince1970(const velmora::HostTimeRecord& time) {
+  using namespace std::chrono;
+  constexpr int kMinutesPerOffsetStep = 30;
+  const year_month_day date{year(time.year), month(time.month), day(time.day)};
+  if (!date.ok()) return std::nullopt;
+  const sys_seconds local =
+      sys_days(date) + hours(time.hour) + minutes(time.minute) + seconds(time.second);
+  return (local - minutes(kMinutesPerOffsetStep * time.utc_offset)).time_since_epoch().count();
 }
 
 }  // namespace
@@ -40,6 +52,16 @@ bool PathView::Exists() const {
   return Succeeds(*this,
                   [&] { return VelmSupport().GetItemProperties(file_system_, handle_, &props); }) &&
          props.exists;
+}
+
+std::optional<std::int64_t> PathView::ModifiedAt() const {
+  velmora::HostItemPropsRecord props;
+  if (!Succeeds(*this,
+                [&] { return VelmSupport().GetItemProperties(file_system_, handle_, &props); }) ||
+      !props.exists || !props.has_modification_time) {
+    return std::nullopt;
+  }
+  return SecondsSince1970(props.modification_time);
 }
 
 bool PathView::CreateFolder() const {

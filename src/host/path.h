@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ class PathView : public View<velmora::HostPath> {
   std::optional<std::string> Name() const;
 
   bool Exists() const;
+  // When the file or folder last changed, in seconds since 1970; nothing when the host cannot tell.
+  std::optional<std::int64_t> ModifiedAt() const;
   bool CreateFolder() const;  // With its parents; true when it is there afterwards.
   bool RemoveFolder() const;  // Only an empty one.
   bool RemoveFile() const;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "connectors/common/microsoft.h"
 #include "core/accounts/account_manager.h"
 #include "core/accounts/add_account.h"
 #include "core/json/json_value.h"
 #include "core/storage/registry.h"
+#include "core/storage/settings.h"
 #include "core/text/encoding.h"
 #include "host/protected.h"
 #include "host/tables.h"
@@ -55,6 +57,25 @@ TokenOffer OfferGraphToken(TPStorageBase& connector, const TPStorageAuthInfo& au
   return offer;
 }
 
+// A path such as "/me/drive/items/…" is one of Graph's. Two slashes, or a backslash that a client
+// may read as one, would name another host.
+std::string AddressOf(std::string_view file_url) {
+  const bool is_graph_path = file_url.starts_with('/') && !file_url.starts_with("//") &&
+                             file_url.find('\\') == std::string_view::npos;
+  return is_graph_path ? GraphRootUrl() + std::string(file_url.substr(1)) : std::string(file_url);
+}
+
+// The account's token goes only where its service answers, and only over TLS: a document may hold
+// a link to any address, and opening it comes here.
+bool MayHandTokenFor(const TPStorageBase& connector, const AuthInfoPtr& auth,
+                     const std::optional<std::string>& file_url) {
+  if (!file_url || file_url->empty()) return true;
+  std::vector<std::string> hosts = connector.GetServiceHosts(auth);
+  const std::vector<std::string> web_site = connector.GetWebSiteHosts(auth);
+  hosts.insert(hosts.end(), web_site.begin(), web_site.end());
+  return IsAddressOn(AddressOf(*file_url), hosts);
+}
+
 // Nothing unless the sign-in ends with a token.
 std::optional<TokenResult> SignInAgain(const std::string& connector_key, host::CabinetView sign_in,
                                        host::CabinetView parameters) {
@@ -79,7 +100,7 @@ std::int16_t OpenFileByUrl(const std::string& connector_key, const std::string& 
 
   TPStorageBase* connector = FindStorage(connector_key);
   const AuthInfoPtr auth = GetAccountManager().GetAccount(connector_key, account_id);
-  if (!connector || !auth) return 0;
+  if (!connector || !auth || !MayHandTokenFor(*connector, auth, file_url)) return 0;
 
   TokenOffer offer = {auth->GetAccessToken(/*allow_refresh=*/true)};
   if (connector_key == kOneDriveKey && VelmViewUserInterface().UseGraphForOneDrive()) {

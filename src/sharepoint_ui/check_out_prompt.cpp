@@ -43,7 +43,7 @@ void OfferCheckOut(const TPPathData& path, const AuthInfoPtr& auth,
     const StorageResult result = connector.CheckOut(auth, path.uri);
     if (result == StorageResult::Success) {
       metadata.CheckedOutByUserId() = SignedInUserId(auth);
-      MarkCheckedOutHere(path.uri.GetId());
+      NoteCheckedOutHere(connector, auth, path.uri);
       LogAnalyticsEvent(kAnalyticsScope, kNotCheckedOut, "checkeout_success");
       return;
     }

@@ -1,7 +1,6 @@
 #include "sharepoint_ui/check_out_state.h"
 
 #include <unordered_map>
-#include <unordered_set>
 
 #include "core/accounts/account_manager.h"
 #include "core/text/strings.h"
@@ -15,9 +14,22 @@ std::unordered_map<std::string, bool>& SPDocumentStates() {
   return states;
 }
 
-std::unordered_set<std::string>& CheckedOutHere() {
-  static std::unordered_set<std::string> items;
+// By item id, the version tag after the check-out.
+std::unordered_map<std::string, std::string>& CheckedOutHere() {
+  static std::unordered_map<std::string, std::string> items;
   return items;
+}
+
+// Empty when it cannot be had.
+std::string CurrentVersionTag(TPStorageBase& connector, const AuthInfoPtr& auth,
+                              const AssetURI& uri) {
+  AssetMetadataPtr metadata;
+  if (connector.GetMetadata(auth, uri, metadata, /*want_listing=*/false) !=
+          StorageResult::Success ||
+      !metadata) {
+    return {};
+  }
+  return metadata->GetVersionTag();
 }
 
 }  // namespace
@@ -59,14 +71,17 @@ bool ConsumeCheckOutDiscarded(const std::string& item_id) {
   return true;
 }
 
-void MarkCheckedOutHere(const std::string& item_id) {
-  if (!item_id.empty()) CheckedOutHere().insert(item_id);
+void NoteCheckedOutHere(TPStorageBase& connector, const AuthInfoPtr& auth, const AssetURI& uri) {
+  if (!uri.GetId().empty()) CheckedOutHere()[uri.GetId()] = CurrentVersionTag(connector, auth, uri);
 }
 
 void ForgetCheckedOutHere(const std::string& item_id) { CheckedOutHere().erase(item_id); }
 
-bool IsCheckedOutHereUnwritten(const std::string& item_id) {
-  return CheckedOutHere().contains(item_id);
+bool IsCheckOutUnchangedSinceHere(TPStorageBase& connector, const AuthInfoPtr& auth,
+                                  const AssetURI& uri) {
+  const auto found = CheckedOutHere().find(uri.GetId());
+  if (found == CheckedOutHere().end() || found->second.empty()) return false;
+  return CurrentVersionTag(connector, auth, uri) == found->second;
 }
 
 void ForgetSPDocumentStates() {

@@ -35,14 +35,21 @@ bool IsCheckOutDiscarded(const std::string& item_id);
 // Answers whether it was marked, and removes the mark.
 bool ConsumeCheckOutDiscarded(const std::string& item_id);
 
-// The items that were checked out here, by item id, and that nothing was written to since: only
-// their close may offer to discard the check-out. Any other check-out of the user's may hold saved
-// work, from this run or an earlier one, which a discard would throw away on the service.
-void MarkCheckedOutHere(const std::string& item_id);
+// The items that were checked out here, by item id, with the version tag that each had right after
+// its check-out, and that nothing was written to from here since. Only their close may offer to
+// discard the check-out, and only while the item still has that tag: any other check-out of the
+// user's may hold saved work, from this run, an earlier one or another computer, which a discard
+// would throw away on the service.
+
+// Notes the item, which has just been checked out here, with its tag as the service has it now.
+void NoteCheckedOutHere(TPStorageBase& connector, const AuthInfoPtr& auth, const AssetURI& uri);
 // Content or properties were written, or the check-out was found held when the item opened, or it
 // ended.
 void ForgetCheckedOutHere(const std::string& item_id);
-bool IsCheckedOutHereUnwritten(const std::string& item_id);
+// Whether nothing that a discard would throw away has been written since the check-out here: asks
+// the service for the item's tag. False when the tag cannot be had.
+bool IsCheckOutUnchangedSinceHere(TPStorageBase& connector, const AuthInfoPtr& auth,
+                                  const AssetURI& uri);
 
 void ForgetSPDocumentStates();
 

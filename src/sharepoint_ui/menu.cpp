@@ -115,7 +115,7 @@ void SPCheckOutCommand() {
     return;
   }
   metadata->CheckedOutByUserId() = SignedInUserId(target->auth);
-  MarkCheckedOutHere(target->path->uri.GetId());
+  NoteCheckedOutHere(*target->connector, target->auth, target->path->uri);
   LogAnalyticsEvent(kAnalyticsScope, "spMenu::checkout", "success");
 }
 
@@ -139,7 +139,7 @@ void SPCheckInCommand() {
       target->connector->CheckIn(target->auth, target->path->uri, comment, keep_checked_out);
   if (result != StorageResult::Success) return;
   if (keep_checked_out) {
-    MarkCheckedOutHere(target->path->uri.GetId());
+    NoteCheckedOutHere(*target->connector, target->auth, target->path->uri);
     return;
   }
   ForgetCheckedOutHere(target->path->uri.GetId());

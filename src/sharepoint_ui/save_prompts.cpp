@@ -32,7 +32,7 @@ void OfferCheckIn(TPPathData& path, const AuthInfoPtr& auth, TPStorageBase& conn
     return;
   }
   if (keep_checked_out) {
-    MarkCheckedOutHere(path.uri.GetId());
+    NoteCheckedOutHere(connector, auth, path.uri);
   } else {
     ForgetCheckedOutHere(path.uri.GetId());
     metadata.CheckedOutByUserId().clear();
@@ -62,7 +62,7 @@ StorageResult PromptCheckOutBeforeSave(const AuthInfoPtr& auth, const TPPathData
   if (connector->CheckOut(auth, path.uri) != StorageResult::Success) {
     host::RaiseHostError(velmora::kErrorCheckOutFailed);
   }
-  MarkCheckedOutHere(path.uri.GetId());
+  NoteCheckedOutHere(*connector, auth, path.uri);
   return StorageResult::Success;
 }
 
@@ -79,7 +79,7 @@ void OfferCheckInOrDiscard(const TPStoragePathname& path) {
     const std::string& item_id = path->uri.GetId();
     if (IsCheckOutDiscarded(item_id)) return;
 
-    if (!IsCheckedOutHereUnwritten(item_id)) {
+    if (!IsCheckOutUnchangedSinceHere(*connector, auth, path->uri)) {
       OfferCheckIn(*path, auth, *connector, *metadata);
     } else if (ShowMessageAlert(AlertIcon::kQuestion, AlertButtons::kYesNo,
                                 MessageId::kDiscardCheckOutPrompt) == AlertAnswer::kYes &&

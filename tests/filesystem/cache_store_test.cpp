@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "filesystem/cache/cache_manager.h"
 #include "host/file.h"
@@ -91,6 +93,71 @@ TEST_F(CacheOnDiskTest, AnIndexIsReplacedAlsoByAHostThatMovesAFileOnlyWhereNoneI
   service().ClearCounts();
   EXPECT_EQ(Read(), "the service's bytes");
   EXPECT_EQ(read_other(), "other bytes");
+  EXPECT_EQ(service().bytes_downloaded(), 0);
+}
+
+// An index that is there but could not be read names copies that this run knows nothing of, and
+// an index written over it would let the next start sweep them all away.
+TEST_F(CacheOnDiskTest, AnIndexThatCouldNotBeReadIsNotWrittenOverInThatRun) {
+  tree().Put("Other.pdf", "other bytes");
+  const std::string index = ReadWholeFile(Store() / "Cache.json");
+  RestartAfter([] {});
+  host().faults().Fail("ReadFile", {.nth = 1});
+  EXPECT_EQ(*standin::RemoteAccount(host(), scenarios::kDiskKey, id_).Read("/Other.pdf"),
+            "other bytes");
+  ASSERT_EQ(host().faults().struck(), 1);
+  EXPECT_EQ(ReadWholeFile(Store() / "Cache.json"), index);
+
+  RestartAfter([] {});
+  service().ClearCounts();
+  EXPECT_EQ(Read(), "the service's bytes");
+  EXPECT_EQ(service().bytes_downloaded(), 0);
+}
+
+// Another process on the same profile may be midway through storing a copy: neither its copy nor
+// its new index is named yet by the index on the disk. Only what is old enough to be nobody's goes.
+TEST_F(CacheOnDiskTest, TheSweepLeavesWhatAnotherProcessMayStillBeWriting) {
+  const auto age = [](const fs::path& file) {
+    fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(2));
+  };
+  RestartAfter([&] {
+    WriteWholeFile(Store() / "Files" / "their-copy", "theirs");
+    WriteWholeFile(Store() / "their-index", "[]");
+    WriteWholeFile(Store() / "Files" / "old-copy", "left over");
+    WriteWholeFile(Store() / "old-index", "[");
+    age(Store() / "Files" / "old-copy");
+    age(Store() / "old-index");
+  });
+  EXPECT_EQ(Read(), "the service's bytes");
+  EXPECT_EQ(service().bytes_downloaded(), 0);
+  EXPECT_TRUE(fs::exists(Store() / "Files" / "their-copy"));
+  EXPECT_TRUE(fs::exists(Store() / "their-index"));
+  EXPECT_FALSE(fs::exists(Store() / "Files" / "old-copy"));
+  EXPECT_FALSE(fs::exists(Store() / "old-index"));
+}
+
+// Another process's sweep may take the new index away before it is moved into place, and that
+// process may have written its own index meanwhile: the failed move leaves that one alone.
+TEST_F(CacheOnDiskTest, AMoveThatLostItsFileLeavesTheIndexOfAnotherProcess) {
+  tree().Put("Other.pdf", "other bytes");
+  const std::string theirs = ReadWholeFile(Store() / "Cache.json");
+  host().faults().Before("PassPathName", [&] {
+    std::vector<fs::path> ours;
+    for (const auto& file : fs::directory_iterator(Store())) {
+      if (file.is_regular_file() && file.path().filename() != "Cache.json") ours.push_back(file);
+    }
+    ASSERT_EQ(ours.size(), 1u) << "the new index, waiting beside the old one";
+    fs::remove(ours[0]);
+    WriteWholeFile(Store() / "Cache.json", theirs);
+  });
+  EXPECT_EQ(*standin::RemoteAccount(host(), scenarios::kDiskKey, id_).Read("/Other.pdf"),
+            "other bytes");
+  ASSERT_TRUE(fs::exists(Store() / "Cache.json"));
+  EXPECT_EQ(ReadWholeFile(Store() / "Cache.json"), theirs);
+
+  RestartAfter([] {});
+  service().ClearCounts();
+  EXPECT_EQ(Read(), "the service's bytes");
   EXPECT_EQ(service().bytes_downloaded(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <map>
 #include <set>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -177,6 +178,77 @@ TEST_P(ConnectorScenario, AnAccountWhoseGrantIsGoneCanBeRemoved) {
   EXPECT_TRUE(host().accounts().Unlink(connector().key(), id));
   EXPECT_FALSE(host().accounts().Find(id));
   EXPECT_FALSE(HasCache(id));
+}
+
+// The host asks for a token to open a file by its address, and any link that the user opens
+// comes this way, one inside a document too. The token goes only to the account's own service or
+// its web site, and only over TLS.
+TEST_P(ConnectorScenario, OpeningByAddressHandsTheTokenOnlyToTheAccountsOwnServices) {
+  // Addresses on the service's hosts or its web site, by connector.
+  const std::map<std::string, std::vector<std::string>> own = {
+      {"box",
+       {"https://api.box.com/2.0/files/1", "https://app.box.com/file/1",
+        "https://acme.app.box.com/file/1"}},
+      {"googleDrive",
+       {"https://www.googleapis.com/drive/v3/files/1", "https://drive.google.com/file/d/1/view"}},
+      {"onedrive",
+       {"/me/drive/items/1", "https://graph.microsoft.com/v1.0/me/drive/items/1",
+        "https://onedrive.live.com/?id=1"}},
+      {"onedrivebusiness",
+       {"/me/drive/items/1", "https://graph.microsoft.com/v1.0/me/drive/items/1",
+        "https://example-my.sharepoint.com/personal/alex_example_com/Documents/Plan.pdf"}},
+      {"sharepoint",
+       {"/me/drive/items/1", "https://graph.microsoft.com/v1.0/me/drive/items/1",
+        "https://example.sharepoint.com/sites/Team/Shared%20Documents/Plan.pdf"}},
+      {"disk", {"https://disk.test/items/1"}},
+  };
+  ASSERT_TRUE(own.contains(connector().key())) << "no addresses of " << connector().key();
+  std::vector<std::string> addresses = own.at(connector().key());
+  std::vector<std::string> unknown;
+  if (GetParam().name == "OneDriveBusinessV2") {
+    // Its sign-in learns no tenant, so it cannot tell its tenant's site from another tenant's.
+    unknown.push_back(addresses.back());
+    addresses.pop_back();
+  }
+
+  std::vector<std::string> foreign = {
+      "https://evil.example/Plan.pdf",
+      "http://evil.example/Plan.pdf",
+      "https://graph.microsoft.com.evil.example/v1.0/me/drive/items/1",
+      "file:///etc/passwd",
+      "https://graph.microsoft.com@evil.example/v1.0/me/drive/items/1",
+      "//evil.example/Plan.pdf",
+      "/\\evil.example/Plan.pdf",
+      "ftp://evil.example/Plan.pdf",
+  };
+  for (const std::string& address : addresses) {
+    if (address.starts_with("https://")) {
+      foreign.push_back("http://" + address.substr(std::string_view("https://").size()));
+    }
+  }
+  // Graph's paths are no address of a service of another company's.
+  if (!addresses.front().starts_with('/')) foreign.push_back("/me/drive/items/1");
+  foreign.insert(foreign.end(), unknown.begin(), unknown.end());
+
+  const RemoteAccount account = SignIn();
+  for (const std::string& address : foreign) {
+    SCOPED_TRACE(address);
+    standin::Cabinet parameters = {{"fileUrl", address}};
+    EXPECT_EQ(*account.OpenByUrl(parameters), 0);
+    EXPECT_FALSE(parameters.Has("accessToken"));
+    EXPECT_FALSE(parameters.Has("fileUrl"));
+  }
+
+  std::vector<std::optional<std::string>> allowed = {std::nullopt};
+  allowed.insert(allowed.end(), addresses.begin(), addresses.end());
+  for (const std::optional<std::string>& address : allowed) {
+    SCOPED_TRACE(address.value_or("no address"));
+    standin::Cabinet parameters;
+    if (address) parameters.Put("fileUrl", *address);
+    EXPECT_EQ(*account.OpenByUrl(parameters), 1);
+    EXPECT_FALSE(parameters.GetStringOrText("accessToken").value_or("").empty());
+    EXPECT_FALSE(parameters.Has("fileUrl"));
+  }
 }
 
 // Listings
@@ -570,9 +642,15 @@ TEST_P(ConnectorScenario, TheCacheOutlivesAnOpenThatNeverEnded) {
       break;
     }
     AllowLeftoverTempFiles();
-    // A host that starts clears its temporary folder.
-    Restart([](standin::Host& next) {
+    // A host that starts clears its temporary folder. It starts a day later, when no process can
+    // still be writing what the one that ended left in the cache.
+    Restart([&](standin::Host& next) {
       for (const auto& file : next.paths().TempFiles()) std::filesystem::remove_all(file);
+      for (const auto& file : std::filesystem::recursive_directory_iterator(store)) {
+        if (file.is_regular_file()) {
+          std::filesystem::last_write_time(file, file.last_write_time() - std::chrono::hours(24));
+        }
+      }
     });
 
     connector().ClearCounts();

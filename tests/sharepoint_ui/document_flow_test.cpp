@@ -374,6 +374,39 @@ TEST_F(DocumentFlowTest, ClosingAnUnsavedCheckOutOffersToDiscardIt) {
   EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), "");
 }
 
+// Graph may move the tag as it checks the document out; the close still knows that nothing was
+// written since.
+TEST_F(DocumentFlowTest, ACheckOutThatMovedTheTagIsStillOfferedForDiscard) {
+  contracts_.MoveContentTagWithMetadata();
+  Answer({kFirst});
+  Show();
+  Answer({kFirst});
+  EXPECT_EQ(standin::CloseActiveDocument(host()), velmora::kNoError);
+  EXPECT_THAT(alerts().shown.back().message, testing::StartsWith("The document is checked out"));
+  EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), "");
+}
+
+// The check-out is the user's, not this computer's: the user may save the document from another
+// one meanwhile, and a discard would throw that away. The close offers the check-in instead.
+TEST_F(DocumentFlowTest, ASaveFromAnotherComputerIsOfferedForCheckInAndNeverDiscarded) {
+  Answer({kFirst});
+  Show();
+  ASSERT_EQ(contracts_.CheckedOutBy("Lease.pdf"), kWorkUser.id);
+  contracts_.tree().Put("Lease.pdf", "from the laptop");
+
+  Answer({kFirst});
+  Then([](standin::Dialog& dialog) {
+    dialog.Type("edtc", "Signed on the laptop");
+    dialog.Press(kItemOk);
+  });
+  EXPECT_EQ(standin::CloseActiveDocument(host()), velmora::kNoError);
+  ASSERT_FALSE(alerts().shown.empty());
+  EXPECT_THAT(alerts().shown.back().message, testing::StartsWith("Other users cannot see"));
+  EXPECT_EQ(contracts_.tree().Read("Lease.pdf"), "from the laptop");
+  EXPECT_THAT(contracts_.Comments("Lease.pdf"), ElementsAre("Signed on the laptop"));
+  EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), "");
+}
+
 TEST_F(DocumentFlowTest, ASaveOfADocumentThatIsNotCheckedOutChecksItOutFirst) {
   Answer({kSecond});
   standin::View& view = Show();

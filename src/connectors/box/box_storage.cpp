@@ -51,6 +51,11 @@ std::string BoxStorageImpl::GetWebUrl(const AssetMetadataPtr& metadata) const {
 
 std::string BoxStorageImpl::GetHomeUrl(const AuthInfoPtr&) const { return kBoxWebSite.Url(); }
 
+std::vector<std::string> BoxStorageImpl::GetWebSiteHosts(const AuthInfoPtr&) const {
+  const std::string site = kBoxWebSite.Read();
+  return {site, "." + site};
+}
+
 AssetMetadataPtr BoxStorageImpl::CloneMetadata(const AssetMetadata& metadata) const {
   const auto* item = dynamic_cast<const BoxAssetMetadata*>(&metadata);
   return item ? item->Clone() : nullptr;

@@ -6,6 +6,8 @@
 #include "connectors/sharepoint/item_metadata.h"
 #include "connectors/sharepoint/sharepoint_constants.h"
 #include "connectors/sharepoint/sharepoint_status.h"
+#include "core/accounts/account_manager.h"
+#include "core/storage/settings.h"
 #include "host/protected.h"
 #include "web/send_request.h"
 
@@ -48,6 +50,13 @@ std::string SharePointStorageImpl::GetWebUrl(const AssetMetadataPtr& metadata) c
 
 std::string SharePointStorageImpl::GetHomeUrl(const AuthInfoPtr&) const {
   return kSharePointHomeHost.Url();
+}
+
+std::vector<std::string> SharePointStorageImpl::GetWebSiteHosts(const AuthInfoPtr& auth) const {
+  const StorageAccount* account = auth ? GetAccountManager().FindAccountByAuthInfo(auth) : nullptr;
+  std::string site_host = account ? UrlHost(account->site_url) : "";
+  if (site_host.empty()) return {};
+  return {std::move(site_host)};
 }
 
 }  // namespace cirrolink

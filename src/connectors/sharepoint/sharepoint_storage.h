@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "connectors/sharepoint/content_tag_moves.h"
 #include "core/storage/storage_base.h"
@@ -33,6 +34,8 @@ class SharePointStorageImpl final : public TPStorageBase {
   bool IsRootUri(const AuthInfoPtr&, const AssetURI&) override { return false; }
   std::string GetWebUrl(const AssetMetadataPtr& metadata) const override;
   std::string GetHomeUrl(const AuthInfoPtr& auth) const override;
+  // The host of the account's site, which is the tenant's.
+  std::vector<std::string> GetWebSiteHosts(const AuthInfoPtr& auth) const override;
 
   StorageResult GetMetadata(const AuthInfoPtr& auth, const AssetURI& uri,
                             AssetMetadataPtr& metadata, bool want_listing) override;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/storage/settings.h"
 #include "core/text/strings.h"
 #include "host/protected.h"
 #include "platform/platform.h"
@@ -50,6 +51,12 @@ bool TPStorageBase::IsFileNameValid(std::string_view name) const {
   constexpr std::size_t kMaxLength = 260;
   return !name.empty() && CountCodePoints(name) <= kMaxLength &&
          name.find_first_of(GetInvalidNameChars()) == std::string_view::npos;
+}
+
+std::vector<std::string> TPStorageBase::GetWebSiteHosts(const AuthInfoPtr& auth) const {
+  std::string host = UrlHost(GetHomeUrl(auth));
+  if (host.empty()) return {};
+  return {std::move(host)};
 }
 
 std::string TPStorageBase::GetInvalidNameChars() const {

@@ -99,6 +99,9 @@ class TPStorageBase {
   virtual std::vector<std::string> GetServiceHosts(const AuthInfoPtr& /*auth*/) const {
     return constants().GetServiceHosts();
   }
+  // The hosts of the service's web site, where its documents open in a browser, in the form that
+  // IsAddressOn takes: by default that of the home address. May raise.
+  virtual std::vector<std::string> GetWebSiteHosts(const AuthInfoPtr& auth) const;
   // Ends the user's session in the browser.
   virtual void SignOutWebSession() {}
 

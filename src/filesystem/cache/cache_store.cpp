@@ -8,11 +8,15 @@
 #include "filesystem/plain_name.h"
 #include "host/protected.h"
 #include "host/tables.h"
+#include "platform/platform.h"
 
 namespace cirrolink {
 namespace {
 
 constexpr char kIndexName[] = "Cache.json";
+// Longer than any copy into the store and the index's rewrite after it take. Another process on the
+// same profile may be writing a younger file that its index does not name yet.
+constexpr std::int64_t kLeftoverAgeSeconds = 3600;
 
 std::int64_t CurrentHour() { return GetCurrentTime() / 3600; }
 
@@ -43,6 +47,7 @@ CacheIndex& CacheStore::index() {
   if (!index_) {
     const std::optional<std::string> text = ReadIndexFile();
     index_ = CacheIndex::Parse(text.value_or(""));
+    index_unreadable_ = !text;
     if (text) RemoveStrays();
   }
   return *index_;
@@ -121,6 +126,7 @@ void CacheStore::Purge(const PurgeOptions& options) {
 
 void CacheStore::DeleteStoreFiles() {
   index_.emplace();
+  index_unreadable_ = false;
   for (const host::Path& file : host::FilesIn(account_folder_)) file.RemoveFile();
   for (const host::Path& file : host::FilesIn(files_folder_)) file.RemoveFile();
   files_folder_.RemoveFolder();
@@ -146,15 +152,21 @@ std::optional<std::string> CacheStore::ReadIndexFile() const {
 }
 
 // The new index takes the place of the old one whole, so that an end of the process or a full disk
-// midway leaves the old one as it was.
+// midway leaves the old one as it was. An index that this run could not read is never written
+// over: it names copies that this run knows nothing of.
 bool CacheStore::Save() {
+  if (index_unreadable_) return false;
   return !host::Attempt([&] {
     host::TempFile file = host::TempFile::CreateBeside(index_file_);
     if (!file) host::RaiseHostError(velmora::kFileErrorWrite);
     file.Write(index().Serialize());
     file.Flush();
     if (!file.MoveTo(IndexPath())) {
-      // A host may move a file only where none is.
+      // A host may move a file only where none is. Any other failure leaves the index in place,
+      // which may be the one that another process has just written.
+      if (!file.path().Exists() || !index_file_.Exists()) {
+        host::RaiseHostError(velmora::kFileErrorWrite);
+      }
       index_file_.RemoveFile();
       if (!file.MoveTo(IndexPath())) host::RaiseHostError(velmora::kFileErrorWrite);
     }
@@ -166,16 +178,22 @@ host::Path CacheStore::IndexPath() const { return PlainChildOf(account_folder_, 
 
 // What a process that ended midway left behind: copies that the index no longer names, and the
 // start of an index that never took the old one's place. Only the index and "Files" belong here.
+// A file that is not old enough may be another running process's, on its way into its index.
 void CacheStore::RemoveStrays() const {
+  const std::int64_t now = platform::Now();
+  const auto is_leftover = [&](const host::Path& file) {
+    const std::optional<std::int64_t> modified = file.ModifiedAt();
+    return modified && now - *modified >= kLeftoverAgeSeconds;
+  };
   std::set<std::string_view> named;
   for (const CacheEntry& entry : index_->entries()) named.insert(entry.fileNameOnDisc);
   for (const host::Path& file : host::FilesIn(files_folder_)) {
     const std::optional<std::string> name = file.Name();
-    if (name && !named.contains(*name)) file.RemoveFile();
+    if (name && !named.contains(*name) && is_leftover(file)) file.RemoveFile();
   }
   for (const host::Path& file : host::FilesIn(account_folder_)) {
     const std::optional<std::string> name = file.Name();
-    if (name && *name != kIndexName) file.RemoveFile();
+    if (name && *name != kIndexName && is_leftover(file)) file.RemoveFile();
   }
 }
 

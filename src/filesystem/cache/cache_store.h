@@ -63,6 +63,8 @@ class CacheStore {
   host::Path files_folder_;
   host::Path index_file_;
   std::optional<CacheIndex> index_;
+  // The index file is there but could not be read: this run keeps its hands off it.
+  bool index_unreadable_ = false;
 };
 
 }  // namespace cirrolink

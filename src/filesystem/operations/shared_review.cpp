@@ -1,9 +1,11 @@
 #include "filesystem/operations/shared_review.h"
 
 #include <optional>
+#include <span>
 
 #include "core/accounts/account_manager.h"
 #include "core/storage/registry.h"
+#include "core/storage/settings.h"
 #include "core/text/encoding.h"
 #include "host/file.h"
 #include "host/path.h"
@@ -101,6 +103,9 @@ bool GetSharedReviewGraphToken(const ItemRequest& request) {
   const StorageAccount* account = FindAccountOfSite(request);
   out.PutBool("srAccountResolved", account != nullptr);
   if (!account || !account->auth) return false;
+  // The site's host alone would also let the token travel in the clear, or to another service.
+  const std::string site_host = UrlHost(account->site_url);
+  if (!IsAddressOn(request.String(kFilePathParameter), std::span(&site_host, 1))) return false;
 
   const TokenResult token = account->auth->GetAccessToken(/*allow_refresh=*/true);
   if (token.result != Success) return false;

@@ -1,6 +1,7 @@
 #include "standin/host/files/paths.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "standin/host/files/unique_id.h"
 #include "standin/host/os.h"
@@ -22,14 +23,39 @@ std::vector<fs::path> ItemsIn(const fs::path& folder) {
   return items;
 }
 
+// In UTC, to the millisecond.
+HostTimeRecord TimeRecordOf(fs::file_time_type time) {
+  using namespace std::chrono;
+  const auto at = floor<milliseconds>(file_clock::to_sys(time));
+  const sys_days day = floor<days>(at);
+  const year_month_day date(day);
+  const hh_mm_ss clock(at - day);
+  return {.year = static_cast<std::uint16_t>(static_cast<int>(date.year())),
+          .month = static_cast<std::uint16_t>(static_cast<unsigned>(date.month())),
+          .day = static_cast<std::uint16_t>(static_cast<unsigned>(date.day())),
+          .hour = static_cast<std::uint16_t>(clock.hours().count()),
+          .minute = static_cast<std::uint16_t>(clock.minutes().count()),
+          .second = static_cast<std::uint16_t>(clock.seconds().count()),
+          .millisecond = static_cast<std::uint16_t>(clock.subseconds().count()),
+          .day_of_week = static_cast<std::uint16_t>(weekday(day).iso_encoding() - 1),
+          .utc_offset = 0};
+}
+
 HostItemPropsRecord PropsOf(const fs::path& path) {
   std::error_code ignored;
   const fs::file_status status = fs::status(path, ignored);
   const std::uint64_t size = fs::is_regular_file(status) ? fs::file_size(path, ignored) : 0;
-  return {.exists = fs::exists(status),
-          .is_folder = fs::is_directory(status),
-          .file_size_low = static_cast<std::uint32_t>(size),
-          .file_size_high = static_cast<std::uint32_t>(size >> 32)};
+  HostItemPropsRecord props = {.exists = fs::exists(status),
+                               .is_folder = fs::is_directory(status),
+                               .file_size_low = static_cast<std::uint32_t>(size),
+                               .file_size_high = static_cast<std::uint32_t>(size >> 32)};
+  std::error_code unknown;
+  const fs::file_time_type modified = fs::last_write_time(path, unknown);
+  if (props.exists && !unknown) {
+    props.has_modification_time = true;
+    props.modification_time = TimeRecordOf(modified);
+  }
+  return props;
 }
 
 ErrorCode CreateFolder(const fs::path& path, bool with_parents) {

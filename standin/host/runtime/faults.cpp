@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace standin {
 namespace {
@@ -39,8 +40,16 @@ void Faults::ShortenWrite(std::int32_t most_bytes, std::int64_t nth) {
   short_write_ = {most_bytes, FromFirstCall(nth, calls("WriteFile"))};
 }
 
+void Faults::Before(std::string_view call, std::function<void()> action, std::int64_t nth) {
+  Site& site = SiteOf(sites_, call);
+  site.actions.emplace(site.calls + nth, std::move(action));
+}
+
 void Faults::Clear() {
-  for (auto& [name, site] : sites_) site.faults.clear();
+  for (auto& [name, site] : sites_) {
+    site.faults.clear();
+    site.actions.clear();
+  }
   short_write_.reset();
   failing_file_operation_ = 0;
   last_file_operation_.reset();
@@ -55,6 +64,15 @@ Faults::Site& Faults::Declare(std::string_view call, bool is_file_operation) {
 
 std::optional<HostFault> Faults::Enter(Site& site) {
   ++site.calls;
+  if (const auto due_actions = site.actions.equal_range(site.calls);
+      due_actions.first != due_actions.second) {
+    std::vector<std::function<void()>> actions;
+    for (auto it = due_actions.first; it != due_actions.second; ++it) {
+      actions.push_back(std::move(it->second));
+    }
+    site.actions.erase(due_actions.first, due_actions.second);
+    for (const auto& action : actions) action();
+  }
   std::optional<HostFault> due;
   if (site.is_file_operation) {
     names_.push_back(site.name);

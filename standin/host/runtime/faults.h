@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -35,6 +36,8 @@ class Faults {
     bool is_file_operation = false;
     std::int64_t calls = 0;
     std::vector<HostFault> faults;  // Here `nth` counts from the site's first call.
+    // By the call that they come before, counted likewise.
+    std::multimap<std::int64_t, std::function<void()>> actions;
   };
 
   // `call` is the name of a table's slot. Throws std::invalid_argument unless it can fail; those
@@ -47,6 +50,9 @@ class Faults {
   void EndFileOperationsAt(std::int64_t nth);
   // Lets "WriteFile" take at most `most_bytes`, which may be 0, without an error.
   void ShortenWrite(std::int32_t most_bytes, std::int64_t nth = kEveryCall);
+  // Runs `action` as the Nth call of `call` from now begins, before the call does anything, as
+  // another process might change the disk just then. The call itself goes on as usual.
+  void Before(std::string_view call, std::function<void()> action, std::int64_t nth = 1);
   void Clear();
 
   std::int64_t calls(std::string_view call) const;

@@ -102,6 +102,25 @@ TEST_F(SharePointModuleTest, KeepsSharedReviewsInTheSite) {
   EXPECT_FALSE(Perform("checkSharedReviewLocation", remove));
 }
 
+// The host sends the token it is given to the address it named; only https may carry it.
+TEST_F(SharePointModuleTest, TheGraphTokenIsHandedOnlyForAnHttpsAddressOfTheSite) {
+  const std::string path = "//example.sharepoint.com/sites/Team/Shared%20Documents";
+  const struct {
+    std::string address;
+    bool handed;
+  } cases[] = {
+      {"https:" + path, true}, {"HTTPS:" + path, true}, {"http:" + path, false},
+      {"ftp:" + path, false},  {"ws:" + path, false},   {"wss:" + path, false},
+      {"file:" + path, false},
+  };
+  for (const auto& [address, handed] : cases) {
+    SCOPED_TRACE(address);
+    Cabinet token = {{"filePath", address}};
+    EXPECT_EQ(Perform("getSharedReviewGraphToken", token), handed);
+    EXPECT_EQ(String(token, "graphAccessToken").empty(), !handed);
+  }
+}
+
 // A site's home page, as a browser shows it, stands for the site.
 TEST_F(SharePointModuleTest, AddsTheSitesAccountFromItsHomePage) {
   const std::string site = standin::microsoft::kTeamSiteUrl;
