@@ -26,6 +26,14 @@ std::string StreamView::ReadAll(std::size_t limit) const {
     const std::size_t count =
         Read(std::span(block).first(std::min(block.size(), limit - bytes.size())));
     if (count == 0) break;
+    // Grown as append would grow it, but never past the limit: a long stream read up to its
+    // limit holds no more memory than that. A string's own reserve may double.
+    if (bytes.size() + count > bytes.capacity()) {
+      std::string grown;
+      grown.reserve(std::min(limit, std::max(bytes.size() + count, 2 * bytes.capacity())));
+      grown.append(bytes);
+      bytes.swap(grown);
+    }
     bytes.append(block.data(), count);
   }
   return bytes;

@@ -48,9 +48,10 @@ WebResponsePtr<T> MakeResponse(const HttpReply& reply) {
   return std::make_shared<WebResponse<T>>(WebResponse<T>{{reply.status, reply.headers}});
 }
 
-// The largest JSON reply that is read. A page of 1,000 Box entries with every field comes to less
-// than 1 MiB, the longest page that any of the services sends.
-inline constexpr std::size_t kMaxJsonReplySize = std::size_t{8} << 20;
+// The largest JSON reply that is read, and so about the most memory that a reply can take,
+// whatever a service sends. The heaviest page that the module asks for is one of 1,000 Box entries
+// whose names, and their folder's, are 255 characters each written as escapes: some 10 MB.
+inline constexpr std::size_t kMaxJsonReplySize = std::size_t{32} << 20;
 // How much of an error's body is read: its code and message come first, and are short.
 inline constexpr std::size_t kMaxErrorBodySize = std::size_t{64} << 10;
 

@@ -110,6 +110,15 @@ TEST_F(HostFileTest, AFolderListsOnlyItsFilesAndGoesOnlyWhenEmpty) {
   EXPECT_FALSE(folder.Exists());
 }
 
+// A reply is read up to a bound that stands for the memory that it may take.
+TEST_F(HostFileTest, AStreamReadUpToItsLimitTakesNoMoreMemoryThanThat) {
+  constexpr std::size_t kLimit = 600'000;
+  const TempFile file = FileWith(std::string(std::size_t{1} << 20, 'x'));
+  const std::string bytes = OpenFileStream(file).ReadAll(kLimit);
+  EXPECT_EQ(bytes.size(), kLimit);
+  EXPECT_LE(bytes.capacity(), kLimit);
+}
+
 TEST_F(HostFileTest, AStreamErrorNeverPassesForItsEnd) {
   const TempFile file = FileWith(std::string(10000, 'x'));
   EXPECT_THAT(OpenFileStream(file).ReadAll(), SizeIs(10000));

@@ -84,6 +84,30 @@ TEST_F(BoxTest, PagesByOffsetAndLowersTheLimit) {
   EXPECT_EQ(Get(kApi + "/2.0/folders/" + folder_id_ + "/items?limt=2").status, 400);
 }
 
+TEST_F(BoxTest, PagesByMarkerAndRefusesAnOffsetOverTenThousand) {
+  tree_.Put("Reports/b.pdf", "");
+  tree_.MakeFolder("Reports/c");
+  services_.SetPageSize(2);
+  const std::string items = kApi + "/2.0/folders/" + folder_id_ + "/items?usemarker=true";
+  std::vector<std::string> names;
+  std::vector<Json> pages;
+  for (std::string marker;;) {
+    pages.push_back(Parsed(Get(items + (marker.empty() ? "" : "&marker=" + marker))));
+    for (const Json& entry : pages.back()["entries"]) names.push_back(entry["name"]);
+    marker = pages.back().value("next_marker", "");
+    if (marker.empty()) break;
+  }
+  EXPECT_THAT(names, ElementsAre("a.pdf", "b.pdf", "c"));
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_FALSE(pages.front().contains("total_count"));
+  EXPECT_FALSE(pages.front().contains("offset"));
+  EXPECT_EQ(Get(items + "&marker=forged").status, 400);
+
+  const std::string by_offset = kApi + "/2.0/folders/" + folder_id_ + "/items?offset=";
+  EXPECT_EQ(Get(by_offset + "10000").status, 200);
+  EXPECT_EQ(Get(by_offset + "10001").status, 400);
+}
+
 TEST_F(BoxTest, DownloadsByRedirectUnlessForbidden) {
   const Answer redirect = Send("GET", kApi + "/2.0/files/" + file_id_ + "/content");
   ASSERT_EQ(redirect.status, 302);

@@ -138,6 +138,23 @@ TEST_F(MicrosoftTest, PagesAndOrdersItsListings) {
               ElementsAre("Shared Documents", "Contracts"));
 }
 
+// As Graph pages them: the links of children listed by path drop the path, and children expanded
+// without "$" come without a link to the rest.
+TEST_F(MicrosoftTest, PagesListingsAsGraphDoes) {
+  tree_.Put("c/d.pdf", "");
+  tree_.Put("c/e.pdf", "");
+  tree_.Put("B.pdf", "");
+  services_.SetPageSize(1);
+  const std::string folder = drive_ + "/items/" + tree_.At("c").id;
+  EXPECT_THAT(Names(drive_ + "/root:/c:/children"), ElementsAre("d.pdf", "c", "B.pdf"));
+  EXPECT_THAT(Names(folder + "/children"), ElementsAre("d.pdf", "e.pdf"));
+  EXPECT_THAT(Names(drive_ + "/root:/c:/children?$skiptoken=Paged%3DTRUE%26p_ID%3D1"),
+              ElementsAre("e.pdf"));
+
+  EXPECT_THAT(Names(drive_ + "/root?expand=children"), ElementsAre("a.pdf"));
+  EXPECT_THAT(Names(folder + "?$expand=children"), ElementsAre("d.pdf", "e.pdf"));
+}
+
 // quickXorHash on every drive; SHA-1 too on personal ones.
 TEST_F(MicrosoftTest, StatesTheHashesOfAFileAsEachKindOfDriveDoes) {
   constexpr char kQuickXor[] = "ZkiDHOZABwAAAAAABQAAAAAAAAA=";  // Of "first".

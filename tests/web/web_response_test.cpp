@@ -97,12 +97,14 @@ TEST_F(WebResponseTest, ASuccessfulReplyMustBeWholeJson) {
 
 // Whatever a service sends, a reply takes little more memory than the largest that is of use.
 TEST_F(WebResponseTest, AHugeReplyIsReadNoFurtherThanItsBound) {
-  constexpr std::uint64_t kHuge = std::uint64_t{256} << 20;
+  constexpr std::uint64_t kHuge = std::uint64_t{1} << 30;
   // Room for the last block read, and for the host's own buffers.
   constexpr std::uint64_t kSlack = 256 * 1024;
+  // What a reply may take, with the host's own memory, and leave it well under 128 MiB.
+  constexpr std::uint64_t kMostMemory = std::uint64_t{40} << 20;
 
-  // Larger than any page of a real listing, and still under the bound.
-  constexpr std::uint64_t kLargePage = 3 * 1024 * 1024;
+  // Heavier than any page of a real listing: 1,000 Box entries whose names are written as escapes.
+  constexpr std::uint64_t kLargePage = 12 * 1024 * 1024;
   Answer(200, R"({"id":"u-7","name":")" + std::string(kLargePage, 'a') + R"("})");
   auto response = FetchUser(auth_);
   ASSERT_TRUE(response) << "a large page is still a reply";
@@ -111,6 +113,7 @@ TEST_F(WebResponseTest, AHugeReplyIsReadNoFurtherThanItsBound) {
   auto bytes_read = AnswerHuge(200, R"({"value":[{"id":")", 'x', kHuge);
   EXPECT_FALSE(FetchUser(auth_)) << "a reply over the bound is a bad reply";
   EXPECT_LE(*bytes_read, kMaxJsonReplySize + kSlack);
+  EXPECT_LE(*bytes_read, kMostMemory);
 
   // An error's body on a download is read only as far as its code and message go.
   bytes_read = AnswerHuge(404, R"({"type":"error","code":"not_found","message":")", 'x', kHuge);

@@ -15,17 +15,19 @@ namespace cirrolink {
 namespace {
 
 WebResponsePtr<BoxFolderItems> FetchFolderItems(const AuthInfoPtr& auth,
-                                                const std::string& folder_id, std::int64_t offset) {
+                                                const std::string& folder_id,
+                                                const std::string& marker) {
   const FolderItemsOverride& canned = GetFolderItemsResponseOverride();
   if (canned.active && host::IsAutomationModeOn()) {
     return MakeBoxFolderItemsResponse(canned.body, canned.status);
   }
   return SendBoxFolderItemsRequest(
-      std::make_shared<BoxFolderItemsRequest>(auth, folder_id, kBoxPageLimit, offset));
+      std::make_shared<BoxFolderItemsRequest>(auth, folder_id, kBoxPageLimit, marker));
 }
 
-// Box pages by offset. The guard of the listing takes each page as if an address led to it.
-std::string PageLink(std::int64_t offset) { return "offset=" + std::to_string(offset); }
+BoxMiniItem MiniItemOf(const BoxMetaData& item) {
+  return {item.type, item.id, item.sequence_id, item.etag, item.name};
+}
 
 }  // namespace
 
@@ -87,36 +89,31 @@ ChildResult BoxAssetMetadata::GetChild(std::uint32_t index, const AuthInfoPtr& a
   return {StorageResult::Success, std::move(child)};
 }
 
-// Box may send a short page that is not the last, so its count of entries decides whether more
-// follow. Without one, a page is due when the index reaches the offset of the next, as it does
-// while every page is full.
 bool BoxAssetMetadata::NeedsPage(std::uint32_t index) const {
   const Listing& listing = shared_->listing;
-  if (index < listing.children.size()) return false;
-  return listing.total_count ? *listing.total_count > listing.offset : index >= listing.offset;
+  return index >= listing.children.size() && !listing.is_complete;
 }
 
 StorageResult BoxAssetMetadata::FetchPage(const AuthInfoPtr& auth) {
   Listing& listing = shared_->listing;
-  const auto page = FetchFolderItems(auth, item().id, listing.offset);
+  const auto page = FetchFolderItems(auth, item().id, listing.next_marker);
   if (!page) return StorageResult::Failure;
   if (page->status != http::kOk) return MapBoxStatus(page->status);
 
-  const std::int64_t limit = page->payload.limit.value_or(kBoxPageLimit);
-  const std::int64_t next_offset = listing.offset + (limit > 0 ? limit : kBoxPageLimit);
-  const std::optional<std::int64_t> total_count = page->payload.total_count;
+  // The guard takes each marker as if it were the address of its page.
   std::vector<BoxMetaData>& entries = page->payload.entries;
-  // The same test as NeedsPage's, once the page is in. The count that Box gives may be made up.
-  const bool is_last = total_count ? *total_count <= next_offset
-                                   : listing.children.size() + entries.size() <
-                                         static_cast<std::size_t>(next_offset);
-  if (!listing.pages.Admit(PageLink(listing.offset), is_last ? "" : PageLink(next_offset), entries,
-                           &BoxMetaData::id)) {
+  const std::string& next_marker = page->payload.next_marker;
+  if (!listing.pages.Admit(listing.next_marker, next_marker, entries, &BoxMetaData::id)) {
     return StorageResult::Failure;
   }
 
-  listing.offset = next_offset;
-  listing.total_count = total_count;
+  std::vector<BoxMiniItem> path = item().path_collection;
+  path.push_back(MiniItemOf(item()));
+  for (BoxMetaData& entry : entries) {
+    if (entry.path_collection.empty()) entry.path_collection = path;
+  }
+  listing.next_marker = next_marker;
+  listing.is_complete = next_marker.empty();
   std::ranges::move(entries, std::back_inserter(listing.children));
   return StorageResult::Success;
 }

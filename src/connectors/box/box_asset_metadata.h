@@ -38,8 +38,8 @@ class BoxAssetMetadata : public AssetMetadata {
 
  private:
   struct Listing {
-    std::int64_t offset = 0;  // Of the next page.
-    std::optional<std::int64_t> total_count;
+    std::string next_marker;  // Of the next page; empty before the first and after the last.
+    bool is_complete = false;
     std::vector<BoxMetaData> children;
     ListingGuard pages;
   };
@@ -49,7 +49,7 @@ class BoxAssetMetadata : public AssetMetadata {
   };
 
   bool NeedsPage(std::uint32_t index) const;
-  // Appends the next page of children.
+  // Appends the next page of children, each with its path: the folder's and the folder.
   StorageResult FetchPage(const AuthInfoPtr& auth);
 
   std::shared_ptr<Shared> shared_;

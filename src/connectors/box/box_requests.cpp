@@ -19,9 +19,10 @@ constexpr char kItemFields[] =
 constexpr char kFolderFields[] = ",folder_upload_email";
 constexpr char kFileFields[] = ",file_version,sha1,modified_at";
 
+// Without "path_collection", which every entry shares with its folder: with it, the page of a
+// folder deep in long-named folders would weigh what its ancestors' names weigh, 1,000 times over.
 constexpr char kEntryFields[] =
-    "?fields=type,id,name,created_at,modified_at,size,extension,parent,sha1,etag,"
-    "path_collection,permissions";
+    "?fields=type,id,name,created_at,modified_at,size,extension,parent,sha1,etag,permissions";
 
 std::string ItemUrl(const char* kind, const std::string& id) {
   std::string url = BoxApiUrl() + "/2.0/" + kind + "/";
@@ -38,12 +39,7 @@ std::string ContentUrl(const std::string& id, const std::optional<std::string>& 
 }
 
 BoxFolderItems ReadFolderItems(const JSONValue& json) {
-  BoxFolderItems page = {.entries = ParseBoxEntries(json)};
-  if (std::int64_t value = 0; GetJsonInteger(json, "[limit]", value)) page.limit = value;
-  if (std::int64_t value = 0; GetJsonInteger(json, "[total_count]", value)) {
-    page.total_count = value;
-  }
-  return page;
+  return {.entries = ParseBoxEntries(json), .next_marker = JsonText(json, "[next_marker]")};
 }
 
 }  // namespace
@@ -73,11 +69,12 @@ WebResponsePtr<BoxMetaData> SendBoxMetaDataRequest(const WebRequestPtr& request)
 }
 
 BoxFolderItemsRequest::BoxFolderItemsRequest(AuthInfoPtr auth, const std::string& folder_id,
-                                             std::int64_t limit, std::int64_t offset)
+                                             std::int64_t limit, const std::string& marker)
     : AuthenticatedWebRequest(std::move(auth)) {
   if (folder_id.empty()) return;
   url_ = ItemUrl("folders", folder_id) + "/items" + kEntryFields +
-         fmt::format("&limit={}&offset={}", limit, offset);
+         fmt::format("&limit={}&usemarker=true", limit);
+  if (!marker.empty()) url_ += "&marker=" + UrlEncode(marker);
   SetApiHeaders();
 }
 

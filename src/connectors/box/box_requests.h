@@ -24,18 +24,19 @@ class BoxMetaDataRequest : public AuthenticatedWebRequest {
 WebResponsePtr<BoxMetaData> ParseBoxMetaDataResponse(const HttpReply& reply);
 WebResponsePtr<BoxMetaData> SendBoxMetaDataRequest(const WebRequestPtr& request);
 
-// One page of a folder's entries, from `offset` on.
+// One page of a folder's entries, paged by marker: the first with an empty `marker`, each further
+// one with the marker that the page before it gave. Box refuses an offset over 10,000, and calls
+// high offsets unreliable.
 class BoxFolderItemsRequest : public AuthenticatedWebRequest {
  public:
   BoxFolderItemsRequest(AuthInfoPtr auth, const std::string& folder_id, std::int64_t limit,
-                        std::int64_t offset);
+                        const std::string& marker);
 };
 
 struct BoxFolderItems {
   std::vector<BoxMetaData> entries;
-  // As the reply gives them. A page may be shorter than its limit without being the last.
-  std::optional<std::int64_t> limit;
-  std::optional<std::int64_t> total_count;
+  // Of the next page; empty on the last. A page may be short, even empty, and not be the last.
+  std::string next_marker;
 };
 
 WebResponsePtr<BoxFolderItems> ParseBoxFolderItemsResponse(const HttpReply& reply);

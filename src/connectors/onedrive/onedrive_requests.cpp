@@ -44,7 +44,8 @@ OneDriveMetaDataRequest::OneDriveMetaDataRequest(AuthInfoPtr auth, const std::st
   SetApiHeaders();
   if (!is_folder) return;
   if (!listing) {
-    url_ += "?expand=children";
+    // Without the "$", Graph gives the first page of children and no link to the rest.
+    url_ += "?$expand=children";
   } else if (order.field.empty() || order.field == "none") {
     url_ += "/children";
   } else {

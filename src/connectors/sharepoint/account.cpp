@@ -49,15 +49,6 @@ WebResponsePtr<SPUserInfo> RunUserInfoRequestSP(const AuthInfoPtr& auth) {
   return SendRequest(std::make_shared<UserInfoRequestSP>(auth), ParseSharePointUserInfoResponse);
 }
 
-// A GET of a folder of the library, to see that it is there; its answer is the folder's id.
-WebResponsePtr<SharePointMetaData> GetLibraryFolder(const AuthInfoPtr& auth,
-                                                    const std::string& site_id,
-                                                    const std::string& drive_id,
-                                                    const std::string& folder) {
-  return GetSharePointMetaData(auth, GraphBaseUrl() + "sites/" + EncodeId(site_id) + "/drives/" +
-                                         EncodeId(drive_id) + "/root:/" + EncodeFolderPath(folder));
-}
-
 // The library and the folder that the address names, and that the folder can be reached.
 StorageResult ListLibraryPath(const AuthInfoPtr& auth, const std::string& site_id,
                               const std::string& address, SiteUrlType type,

@@ -83,6 +83,15 @@ StorageResult FindLibraryDrive(const AuthInfoPtr& auth, std::string_view site_id
   return Forbidden;
 }
 
+WebResponsePtr<SharePointMetaData> GetLibraryFolder(const AuthInfoPtr& auth,
+                                                    std::string_view site_id,
+                                                    std::string_view drive_id,
+                                                    std::string_view folder_path) {
+  return GetSharePointMetaData(auth, GraphBaseUrl() + "sites/" + EncodeId(site_id) + "/drives/" +
+                                         EncodeId(drive_id) + "/root:/" +
+                                         EncodeFolderPath(folder_path));
+}
+
 StorageResult ResolveSharePointUrl(const AuthInfoPtr& auth, ResolvedAddress& resolved) {
   const StorageAccount* account = GetAccountManager().FindAccountByAuthInfo(auth);
   if (!account) return Failure;

@@ -40,4 +40,11 @@ struct ResolvedAddress {
 // does not know its drive.
 StorageResult ResolveSharePointUrl(const AuthInfoPtr& auth, ResolvedAddress& resolved);
 
+// A GET of the folder at `folder_path` inside the library, by its path: the folder's item, with its
+// id, or the service's refusal.
+WebResponsePtr<SharePointMetaData> GetLibraryFolder(const AuthInfoPtr& auth,
+                                                    std::string_view site_id,
+                                                    std::string_view drive_id,
+                                                    std::string_view folder_path);
+
 }  // namespace cirrolink

@@ -55,7 +55,16 @@ StorageResult SharePointStorageImpl::GetMetadata(const AuthInfoPtr& auth, const 
         .id = id, .drive_id = resolved.drive_id, .list_children = want_listing || uri.IsFolder()};
     if (is_root && !resolved.drive_id.empty()) {
       query.id = resolved.drive_id;
-      query.folder_path = resolved.folder_path;
+      if (!resolved.folder_path.empty()) {
+        // Children listed by their folder's path page on into the library's root: the folder is
+        // listed by its id.
+        const auto folder =
+            GetLibraryFolder(auth, resolved.site_id, resolved.drive_id, resolved.folder_path);
+        if (!folder) return Failure;
+        if (folder->status != http::kOk) return MapSharePointStatus(folder->status);
+        if (folder->payload.id.empty()) return Failure;
+        query.id = folder->payload.id;
+      }
     } else if (is_root && !resolved.site_id.empty()) {
       query.id = resolved.site_id;
     }

@@ -32,9 +32,6 @@ std::string MetaDataUrl(const AuthInfoPtr& auth, const MetaDataQuery& query) {
                                    : "?expand=publication&expand=permissions");
   }
   if (is_site) return base + "sites/" + id + "/drives";
-  if (!query.folder_path.empty()) {
-    return base + drive + "/root:/" + EncodeFolderPath(query.folder_path) + ":/children";
-  }
   if (is_drive) return base + "drives/" + id + "/root?$expand=children";
   return base + drive + "/items/" + id + "?$expand=children";
 }

@@ -19,8 +19,6 @@ struct MetaDataQuery {
   bool list_children = false;
   // Only who has the item checked out, and its version.
   bool publication_only = false;
-  // When not empty, the children of this folder of the library, in place of those of `id`.
-  std::string folder_path;
 };
 
 class SharePointMetaDataRequest final : public AuthenticatedWebRequest {

@@ -132,7 +132,7 @@ http::Reply Box::RouteApi(const Call& call) {
     return Describe(call, *item);
   }
   if (is_folder && rest == "/items") {
-    RequireQuery(call, {"fields", "limit", "offset"});
+    RequireQuery(call, {"fields", "limit", "offset", "usemarker", "marker"});
     return ListItems(call, *item);
   }
   if (!is_folder && rest == "/content") {

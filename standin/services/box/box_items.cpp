@@ -10,6 +10,9 @@ namespace {
 
 constexpr std::size_t kDefaultLimit = 100;
 constexpr std::size_t kLargestLimit = 1000;
+// The largest offset that Box takes; a folder longer than that pages by marker.
+constexpr std::size_t kLargestOffset = 10'000;
+constexpr std::string_view kMarkerPrefix = "m1-";
 
 const std::set<std::string> kFolderOnly = {"folder_upload_email", "sync_state"};
 const std::set<std::string> kFileOnly = {"file_version", "sha1", "extension"};
@@ -62,6 +65,19 @@ std::size_t CountParameter(const Call& call, const std::string& key, std::size_t
   const auto count = ParseCount(text);
   Require(count.has_value(), BadRequest("Invalid value '" + text + "' for " + key));
   return static_cast<std::size_t>(*count);
+}
+
+// A marker is opaque to the client; this one names the position of the next entry.
+std::string MarkerOf(std::size_t position) {
+  return std::string(kMarkerPrefix) + std::to_string(position);
+}
+
+std::size_t PositionOf(const std::string& marker) {
+  const auto position = marker.starts_with(kMarkerPrefix)
+                            ? ParseCount(marker.substr(kMarkerPrefix.size()))
+                            : std::nullopt;
+  Require(position.has_value(), BadRequest("Invalid value '" + marker + "' for marker"));
+  return static_cast<std::size_t>(*position);
 }
 
 std::size_t CountCodePoints(const std::string& text) {
@@ -173,8 +189,21 @@ http::Reply Box::ListItems(const Call& call, const Item& folder) const {
   const std::set<std::string> fields = RequestedFields(call, kItemFields);
   const std::size_t limit = std::min(
       {CountParameter(call, "limit", kDefaultLimit), kLargestLimit, environment_.page_limit});
-  const std::size_t offset = CountParameter(call, "offset", 0);
   Require(limit > 0, BadRequest("Invalid value '0' for limit"));
+  const std::string use_marker = call.Query("usemarker");
+  Require(use_marker.empty() || use_marker == "true" || use_marker == "false",
+          BadRequest("Invalid value '" + use_marker + "' for usemarker"));
+  const bool by_marker = use_marker == "true";
+  const bool has_marker = call.query.contains("marker");
+  Require(by_marker || !has_marker, BadRequest("A marker needs usemarker"));
+  std::size_t offset = 0;
+  if (has_marker) {
+    offset = PositionOf(call.Query("marker"));
+  } else if (!by_marker) {
+    offset = CountParameter(call, "offset", 0);
+  }
+  Require(by_marker || offset <= kLargestOffset,
+          BadRequest("The offset must not exceed " + std::to_string(kLargestOffset)));
 
   const std::size_t count = folder.children.size();
   Json entries = Json::array();
@@ -182,14 +211,23 @@ http::Reply Box::ListItems(const Call& call, const Item& folder) const {
     const Item& child = *folder.children[i];
     entries.push_back(ItemJson(child, fields, MayDownload(child)));
   }
-  // An endless listing always has a page more to come.
+  // An endless listing always has a page more to come; past the end, each empty page points one
+  // further.
+  const Json order = Json::array({{{"by", "type"}, {"direction", "ASC"}}});
+  if (by_marker) {
+    const bool more = offset + limit < count || environment_.endless_listings;
+    return JsonReply(200, {{"entries", entries},
+                           {"limit", limit},
+                           {"next_marker", more ? MarkerOf(offset + limit) : std::string()},
+                           {"order", order}});
+  }
   const std::size_t total_count =
       environment_.endless_listings ? std::max(count, offset + limit + 1) : count;
   return JsonReply(200, {{"total_count", total_count},
                          {"entries", entries},
                          {"offset", offset},
                          {"limit", limit},
-                         {"order", Json::array({{{"by", "type"}, {"direction", "ASC"}}})}});
+                         {"order", order}});
 }
 
 http::Reply Box::StartDownload(const Call& call, const Item& file) {

@@ -100,17 +100,25 @@ Json ItemAsAsked(const ApiRequest& request, const Drive& drive, const Item& item
   if (expand.contains("children")) {
     Json page = ChildrenJson(request, drive, item);
     json["children"] = std::move(page["value"]);
-    if (page.contains("@odata.nextLink")) json["children@odata.nextLink"] = page["@odata.nextLink"];
+    // Without the "$" the children stop at the first page, and no link leads on.
+    const bool links_on =
+        request.Option("$expand", {"children", "permissions", "publication"}).contains("children");
+    if (links_on && page.contains("@odata.nextLink")) {
+      json["children@odata.nextLink"] = page["@odata.nextLink"];
+    }
   }
   return json;
 }
 
-Json ChildrenJson(const ApiRequest& request, const Drive& drive, const Item& folder) {
+Json ChildrenJson(const ApiRequest& request, const Drive& drive, const Item& folder,
+                  const std::string& link_address) {
   const std::string order = request.call.Query("$orderby");
   const std::vector<Item*> children =
       order.empty() ? folder.children : Sorted(folder.children, order);
-  const Page page =
-      request.PageOf(children.size(), request.UrlOf(drive) + "/items/" + folder.id + "/children");
+  const Page page = request.PageOf(children.size(),
+                                   link_address.empty()
+                                       ? request.UrlOf(drive) + "/items/" + folder.id + "/children"
+                                       : link_address);
 
   Json json = {{"value", Json::array()}};
   for (std::size_t i = page.begin; i < page.end; ++i) {

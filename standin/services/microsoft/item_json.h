@@ -15,8 +15,10 @@ Json ItemJson(const Drive& drive, const Item& item, const User& user);
 // The item with what "select" and "expand" ask for.
 Json ItemAsAsked(const ApiRequest& request, const Drive& drive, const Item& item);
 
-// A page of "value", with "@odata.nextLink" while more remain.
-Json ChildrenJson(const ApiRequest& request, const Drive& drive, const Item& folder);
+// A page of "value", with "@odata.nextLink" while more remain. The link names `link_address`, the
+// folder's own "…/items/{id}/children" unless given.
+Json ChildrenJson(const ApiRequest& request, const Drive& drive, const Item& folder,
+                  const std::string& link_address = {});
 
 Json PermissionsJson(const Item& item, const User& user);
 

@@ -13,6 +13,11 @@ Item& TakeItem(ApiRequest& request, ItemTree& tree) {
   return Found(tree.ById(request.path.TakeId()));
 }
 
+// The address of the item that a path starts from, "…/root" or "…/items/{id}".
+std::string AddressOf(const ApiRequest& request, const Drive& drive, const Item& start) {
+  return request.UrlOf(drive) + (start.parent ? "/items/" + start.id : "/root");
+}
+
 // A "/" that came encoded separates names all the same.
 Item& Below(ItemTree& tree, const Item& start, const std::vector<std::string>& names) {
   std::string path = ItemTree::PathOf(start);
@@ -101,7 +106,13 @@ http::Reply RouteDrive(ApiRequest& request, Drive& drive, Transfers& transfers) 
 
   Item& item = Below(drive.tree(), start, names);
   if (request.Is("GET")) return JsonReply(200, ItemAsAsked(request, drive, item));
-  if (request.Is("GET", "/children")) return JsonReply(200, ChildrenJson(request, drive, item));
+  if (request.Is("GET", "/children")) {
+    // Graph's link to the next page of children listed by path drops the path: followed as
+    // given, it lists the item that the path starts from.
+    const std::string link_address =
+        names.empty() ? std::string() : AddressOf(request, drive, start) + "/children";
+    return JsonReply(200, ChildrenJson(request, drive, item, link_address));
+  }
   if (request.Is("GET", "/content")) return transfers.RedirectToContent(request, drive, item);
   if (request.Is("GET", "/listItem")) return ListItemReply(request, drive, item);
   if (request.Is("PATCH", "/listItem/fields")) return PatchFields(request, drive, item);

@@ -45,7 +45,7 @@ TEST_P(ListingTest, FollowsTheLinkOfAnItemsExpandedChildren) {
                             }),
             StorageResult::Success);
   EXPECT_TRUE(root->GetItemProps().is_folder);
-  EXPECT_THAT(services_.Log().back().url, testing::EndsWith("/items/root?expand=children"));
+  EXPECT_THAT(services_.Log().back().url, testing::EndsWith("/items/root?$expand=children"));
 
   std::vector<std::string> names;
   for (std::uint32_t i = 0;; ++i) {
