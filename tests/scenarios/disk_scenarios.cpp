@@ -47,6 +47,9 @@ class DiskConnector final : public ScenarioConnector {
       case Fault::kEndlessListing:
       case Fault::kForeignNextLink:
         return false;  // The disk lists what it holds.
+      case Fault::kSessionReplyLost:
+      case Fault::kSessionConditionRefused:
+        return false;  // The disk takes a file in one call.
     }
     return true;
   }

@@ -6,6 +6,8 @@
 // - the service holds the old version of the document or the new one, whole, and every other file
 //   as it was; the old one after a failed save, when the fault kept its request from having its
 //   effect;
+// - a save whose request stored the new version is done, in the document and in no copy, whatever
+//   befell the reply;
 // - nothing is left over: no handle, and no temporary file unless the call that failed was the one
 //   that would have removed it;
 // - with the fault lifted, the road can be walked to its end, signing in again.
@@ -84,6 +86,8 @@ struct Strike {
   bool cleans_up = false;
   // The fault keeps the request from having its effect.
   bool stops_request = false;
+  // The request stores the new version of the document.
+  bool stores_document = false;
 };
 
 // Walks the road in the scenario's host, and checks every step that says it is done against the
@@ -93,6 +97,7 @@ class FaultSweep {
   // What one walk without a fault asks of the service and of the host, in order.
   struct Calls {
     std::vector<std::string> requests;
+    std::vector<bool> stores_document;  // Of each request; empty when that is not known.
     std::vector<std::string> file_operations;
   };
 
@@ -110,6 +115,11 @@ class FaultSweep {
     Calls calls;
     calls.requests = connector().requests();
     calls.requests.erase(calls.requests.begin(), calls.requests.begin() + requests);
+    calls.stores_document = connector().RequestsCarrying(kNew);
+    if (!calls.stores_document.empty()) {
+      calls.stores_document.erase(calls.stores_document.begin(),
+                                  calls.stores_document.begin() + requests);
+    }
     const auto& names = host().faults().file_operation_names();
     calls.file_operations.assign(names.begin() + operations, names.end());
     return calls;
@@ -132,6 +142,10 @@ class FaultSweep {
       CheckTheDrive();
       if (strike.stops_request && walk.failed.starts_with("save ")) {
         EXPECT_EQ(tree().Read(kDocument), kOld) << "a save that failed has stored nothing";
+      }
+      if (strike.stores_document && !strike.stops_request) {
+        EXPECT_EQ(walk.saved_at, kDocument) << "a save that the service stored is done";
+        EXPECT_EQ(tree().Snapshot().size(), kDrive.size()) << "and it made no copy";
       }
       if (strike.cleans_up) {
         scenario_.AllowLeftoverTempFiles();
@@ -299,13 +313,16 @@ std::string Ordinal(int n, const std::vector<std::string>& calls) {
 
 TEST_P(ConnectorScenario, EveryRequestOfTheRoadMayFail) {
   FaultSweep sweep(*this);
-  const std::vector<std::string> requests = sweep.WalkWithoutAFault().requests;
+  const FaultSweep::Calls calls = sweep.WalkWithoutAFault();
+  const std::vector<std::string>& requests = calls.requests;
   ASSERT_FALSE(requests.empty());
   for (const RequestFaultKind& kind : kRequestFaults) {
     for (const int n : PositionsToFail(requests)) {
+      const bool stores = n <= std::ssize(calls.stores_document) && calls.stores_document[n - 1];
       const Strike strike = {.what = "request " + Ordinal(n, requests) + " " + kind.what,
                              .inject = [&] { return connector().InjectAt(n, kind.fault); },
-                             .stops_request = kind.stops_request};
+                             .stops_request = kind.stops_request,
+                             .stores_document = stores};
       if (!sweep.Run(strike)) break;
     }
   }

@@ -32,6 +32,8 @@ class OneDriveScenarios : public ServicesConnector {
     ServicesConnector::Start(host);
   }
 
+  std::optional<std::size_t> session_upload_size() const override { return kSessionUpload; }
+
  private:
   Switches switches_;
 };

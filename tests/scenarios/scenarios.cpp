@@ -492,6 +492,51 @@ TEST_P(ConnectorScenario, ANewDocumentWhoseNameIsTakenBeforeItsFirstSaveGoesBesi
   EXPECT_EQ(document.Close(), velmora::kNoError);
 }
 
+// The reply to the upload was lost, but the service stored it: the save is done, and the next one
+// replaces that version, neither a conflicted copy nor a second document of the name. When someone
+// else saved over it at once, the save failed, and the next one goes beside their version.
+TEST_P(ConnectorScenario, ASaveWhoseReplyWasLostIsDoneOnce) {
+  const RemoteAccount account = SignIn();
+  int round = 0;
+  for (const bool is_new : {false, true}) {
+    for (const bool overwritten : {false, true}) {
+      SCOPED_TRACE(std::string(is_new ? "a new document" : "a document of the service's") +
+                   (overwritten ? ", which someone else saves over at once" : ""));
+      const std::string name = (is_new ? "Minutes " : "Plan ") + std::to_string(++round) + ".pdf";
+      if (!is_new) tree().Put(name, "first");
+      Document document = is_new ? *account.OpenOrCreate("/" + name) : *account.Open("/" + name);
+      ASSERT_EQ(document.Replace("mine"), velmora::kNoError);
+      if (!connector().LoseUploadReply([&] {
+            if (overwritten) tree().Put(name, "theirs");
+          })) {
+        GTEST_SKIP() << "the service cannot lose that reply";
+      }
+      const velmora::ErrorCode saved = document.Save();
+      connector().ClearFaults();
+      EXPECT_EQ(tree().Read(name), overwritten ? "theirs" : "mine");
+      const auto before = tree().Snapshot();
+
+      ASSERT_EQ(document.Replace("mine again"), velmora::kNoError);
+      ASSERT_EQ(document.Save(), velmora::kNoError);
+      const auto after = tree().Snapshot();
+      if (overwritten) {
+        EXPECT_NE(saved, velmora::kNoError) << "someone else's version passed for the save";
+        EXPECT_EQ(tree().Read(name), "theirs");
+        const auto added = Added(before, after);
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_EQ(added.begin()->second, "mine again");
+      } else {
+        EXPECT_EQ(saved, velmora::kNoError);
+        EXPECT_EQ(*document.path().Name(), name);
+        std::map<std::string, std::string> expected = before;
+        expected[name] = "mine again";
+        EXPECT_EQ(after, expected) << "no conflicted copy, no second document of the name";
+      }
+      EXPECT_EQ(document.Close(), velmora::kNoError);
+    }
+  }
+}
+
 TEST_P(ConnectorScenario, AChangeOfContentIsSeenThoughItsTimeStaysTheSame) {
   tree().Put("Notes.pdf", "first");
   const RemoteAccount account = SignIn();
@@ -578,6 +623,69 @@ TEST_P(ConnectorScenario, ADocumentWhoseStatedSizeIsOffOpens) {
   EXPECT_NE(account.Read("/Preview.pdf").error(), velmora::kNoError);
   connector().ClearFaults();
   EXPECT_TRUE(*account.Read("/Preview.pdf") == content + " theirs");
+}
+
+// Large saves, through an upload session
+
+// The reply to the request that opened a session was lost, and the session stays open: on a
+// business drive it holds the document's name for hours. The next save stores the edit all the
+// same, in place where the service allows it, else as a conflicted copy that the document becomes.
+TEST_P(ConnectorScenario, ASessionWhoseReplyWasLostKeepsNoSaveFromStoringTheEdit) {
+  const std::optional<std::size_t> size = connector().session_upload_size();
+  if (!size) GTEST_SKIP() << "the connector opens no upload session";
+  tree().Put("Large.pdf", "small");
+  const RemoteAccount account = SignIn();
+  Document document = *account.Open("/Large.pdf");
+  const std::string content(*size, 'x');
+  ASSERT_EQ(document.Replace(content), velmora::kNoError);
+  INJECT_OR_SKIP(Fault::kSessionReplyLost);
+  EXPECT_NE(document.Save(), velmora::kNoError);
+  EXPECT_EQ(tree().Read("Large.pdf"), "small");
+
+  connector().ClearFaults();
+  ASSERT_EQ(document.Save(), velmora::kNoError);
+  const std::string saved_as = *document.path().Name();
+  EXPECT_TRUE(tree().Read(saved_as) == content) << saved_as;
+  EXPECT_EQ(tree().List().size(), saved_as == "Large.pdf" ? 1u : 2u);
+  if (saved_as != "Large.pdf") {
+    EXPECT_EQ(tree().Read("Large.pdf"), "small");
+  }
+  EXPECT_EQ(document.Close(), velmora::kNoError);
+}
+
+TEST_P(ConnectorScenario, ALargeSaveWhoseLastReplyWasLostIsDone) {
+  const std::optional<std::size_t> size = connector().session_upload_size();
+  if (!size) GTEST_SKIP() << "the connector opens no upload session";
+  tree().Put("Large.pdf", "small");
+  const RemoteAccount account = SignIn();
+  Document document = *account.Open("/Large.pdf");
+  const std::string content(*size, 'x');
+  ASSERT_EQ(document.Replace(content), velmora::kNoError);
+  if (!connector().LoseUploadReply({})) GTEST_SKIP() << "the service cannot lose that reply";
+
+  EXPECT_EQ(document.Save(), velmora::kNoError);
+  EXPECT_EQ(*document.path().Name(), "Large.pdf");
+  EXPECT_TRUE(tree().Read("Large.pdf") == content);
+  EXPECT_THAT(tree().List(), ElementsAreArray({"Large.pdf"})) << "no conflicted copy";
+  EXPECT_EQ(document.Close(), velmora::kNoError);
+}
+
+// A 412 to the condition of a session is no proof that someone else saved.
+TEST_P(ConnectorScenario, ALargeSaveOfAnUnchangedDocumentGoesInPlace) {
+  const std::optional<std::size_t> size = connector().session_upload_size();
+  if (!size) GTEST_SKIP() << "the connector opens no upload session";
+  tree().Put("Large.pdf", "small");
+  const RemoteAccount account = SignIn();
+  Document document = *account.Open("/Large.pdf");
+  INJECT_OR_SKIP(Fault::kSessionConditionRefused);
+
+  const std::string content(*size, 'x');
+  ASSERT_EQ(document.Replace(content), velmora::kNoError);
+  ASSERT_EQ(document.Save(), velmora::kNoError);
+  EXPECT_EQ(*document.path().Name(), "Large.pdf");
+  EXPECT_TRUE(tree().Read("Large.pdf") == content);
+  EXPECT_THAT(tree().List(), ElementsAreArray({"Large.pdf"})) << "no conflicted copy";
+  EXPECT_EQ(document.Close(), velmora::kNoError);
 }
 
 // The cache

@@ -76,6 +76,12 @@ enum class Fault {
   // The links to a listing's further pages point to a host of someone else's, as one of another
   // tenant of the same service would be. See tokens_abroad.
   kForeignNextLink,
+  // The reply to the next request that opens an upload session is lost after the service opened
+  // the session, which stays open until it expires.
+  kSessionReplyLost,
+  // A request to open an upload session with If-Match is refused with 412 whatever the tag, as
+  // users of Microsoft's drives report.
+  kSessionConditionRefused,
 };
 
 // What can befall one request.
@@ -106,11 +112,17 @@ class ScenarioConnector {
   [[nodiscard]] virtual bool Inject(Fault fault) = 0;
   // Hits the Nth request from now; the next one is 1.
   [[nodiscard]] virtual bool InjectAt(int n, RequestFault fault) = 0;
+  // The reply to the next request that stores a document's content, the one that carries it whole
+  // or the last chunk of a session, breaks off once the service has stored it and `then` has run.
+  // False when that cannot be had.
+  [[nodiscard]] virtual bool LoseUploadReply(std::function<void()> /*then*/) { return false; }
   virtual void ClearFaults() = 0;
   // Each request that reached the service so far, oldest first, as its method and address; and
   // how many of them an injected fault has hit.
   virtual std::vector<std::string> requests() const = 0;
   virtual int requests_hit() const = 0;
+  // Of each request in requests(), whether its body held the text; empty when that is not known.
+  virtual std::vector<bool> RequestsCarrying(std::string_view /*text*/) const { return {}; }
   // Successful refreshes of an access token.
   virtual int refresh_count() = 0;
   // Requests that came with an access token to the foreign host of kForeignNextLink.
@@ -125,6 +137,9 @@ class ScenarioConnector {
   [[nodiscard]] virtual bool StateSize(std::string_view /*path*/, std::int64_t /*size*/) {
     return false;
   }
+  // The smallest document that goes up through an upload session of Microsoft's kind, if the
+  // connector opens one.
+  virtual std::optional<std::size_t> session_upload_size() const { return std::nullopt; }
 
   virtual std::int64_t bytes_downloaded() const = 0;
   virtual std::int64_t bytes_uploaded() const = 0;

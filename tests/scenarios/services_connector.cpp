@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
+#include "standin/services/faults.h"
 #include "standin/services/microsoft/microsoft.h"
+#include "standin/services/text.h"
 #include "tests/support/built_module.h"
 #include "tests/support/loopback_tls.h"
 
@@ -66,6 +70,20 @@ bool ServicesConnector::Inject(Fault fault) {
     case Fault::kForeignNextLink:
       services_.SetNextLinkHost(kForeignHost);
       return true;
+    case Fault::kSessionReplyLost:
+      if (!IsMicrosoft()) return false;
+      services_.Inject(
+          [](const standin::http::Request& request) {
+            return request.method == "POST" &&
+                   (request.url.find("/createUploadSession") != std::string::npos ||
+                    request.url.find("/upload.createSession") != std::string::npos);
+          },
+          standin::fault::BreakOff(), 1);
+      return true;
+    case Fault::kSessionConditionRefused:
+      if (!IsMicrosoft()) return false;
+      services_.Get<standin::microsoft::Microsoft>().RefuseSessionConditions();
+      return true;
   }
   return false;
 }
@@ -99,6 +117,39 @@ std::vector<std::string> ServicesConnector::requests() const {
   return requests;
 }
 
+bool ServicesConnector::LoseUploadReply(std::function<void()> then) {
+  // A simple upload of Microsoft's, the last chunk of one of its sessions, Box's upload, or
+  // Google's multipart upload.
+  const auto stores_content = [](const standin::http::Request& request) {
+    const auto has = [&](std::string_view part) {
+      return request.url.find(part) != std::string::npos;
+    };
+    const auto range =
+        standin::ContentRange::Parse(standin::ValueOf(request.headers, "Content-Range"));
+    const bool is_last_chunk = range && range->last + 1 == range->total;
+    return request.method != "GET" && (has("/content") || has("uploadType=multipart") ||
+                                       (has("/uploadSession?") && is_last_chunk));
+  };
+  services_.Inject(
+      stores_content,
+      [then = std::move(then)](const standin::http::Request& request,
+                               const standin::http::Handler& serve) {
+        auto reply = standin::fault::BreakOff()(request, serve);
+        if (then) then();
+        return reply;
+      },
+      1);
+  return true;
+}
+
+std::vector<bool> ServicesConnector::RequestsCarrying(std::string_view text) const {
+  std::vector<bool> carrying;
+  for (const standin::LoggedRequest& request : services_.Log()) {
+    carrying.push_back(request.body.find(text) != std::string::npos);
+  }
+  return carrying;
+}
+
 void ServicesConnector::ClearFaults() {
   services_.ClearFaults();
   tree().SetQuota(std::nullopt);
@@ -128,6 +179,10 @@ bool ServicesConnector::StateSize(std::string_view path, std::int64_t size) {
                                                                   : nullptr;
   if (drive) drive->StateSize(path, size);
   return drive != nullptr;
+}
+
+bool ServicesConnector::IsMicrosoft() const {
+  return key_ == "onedrive" || key_ == "onedrivebusiness" || key_ == "sharepoint";
 }
 
 int ServicesConnector::refresh_count() { return services_.OAuth(key_).refresh_count(); }

@@ -43,9 +43,11 @@ class ServicesConnector : public ScenarioConnector {
 
   bool Inject(Fault fault) override;
   bool InjectAt(int n, RequestFault fault) override;
+  bool LoseUploadReply(std::function<void()> then) override;
   void ClearFaults() override;
   std::vector<std::string> requests() const override;
   int requests_hit() const override { return services_.fault_count(); }
+  std::vector<bool> RequestsCarrying(std::string_view text) const override;
   int refresh_count() override;
   int tokens_abroad() const override;
   bool BeforeNextDownload(std::function<void()> change) override;
@@ -65,6 +67,8 @@ class ServicesConnector : public ScenarioConnector {
   virtual standin::Cabinet SignInParameters() const { return {}; }
 
  private:
+  bool IsMicrosoft() const;
+
   std::string key_;
   Transport transport_;
   standin::Services services_;

@@ -33,6 +33,11 @@ class SharePointScenarios : public ServicesConnector {
     ServicesConnector::Start(host);
   }
 
+  // Over 250 MiB.
+  std::optional<std::size_t> session_upload_size() const override {
+    return std::size_t{250} * 1024 * 1024 + 1;
+  }
+
   // Signs user 0 in to an account whose root is the library's folder `folder`, named as a
   // browser's address names it.
   std::string AddFolderAccount(standin::Host& host, const std::string& folder) {

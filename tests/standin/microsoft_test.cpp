@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 #include "standin/http/sandbox_clients.h"
+#include "standin/services/faults.h"
 #include "standin/services/json.h"
 #include "tests/standin/services_fixture.h"
 
@@ -328,9 +330,26 @@ TEST_F(MicrosoftTest, AnUploadSessionAnswersForItselfAndCanBeEnded) {
   const Answer progress = Send("GET", url);
   EXPECT_EQ(progress.status, 200);
   EXPECT_EQ(Parsed(progress)["nextExpectedRanges"], Json::array({"327680-"}));
-  std::string altered = url;
-  altered.replace(altered.find('\''), 1, "%27");
-  EXPECT_EQ(Send("GET", altered).status, 404) << "only the address as given reaches the session";
+  // A front end that decodes escapes finds the session with its quotes escaped too, but no
+  // other change reaches it.
+  const auto altered = [&](std::string_view from, std::string_view to) {
+    std::string address = url;
+    const std::size_t at = address.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return address.replace(at, from.size(), to);
+  };
+  const std::string token = http::Url::Parse(url)->path.substr(4, 8);
+  const struct {
+    std::string address;
+    int status;
+  } kAddresses[] = {
+      {altered("'", "%27"), 200},
+      {altered("%2B", "+"), 404},
+      {altered(token, token.substr(1) + "x"), 404},
+  };
+  for (const auto& [address, status] : kAddresses) {
+    EXPECT_EQ(Send("GET", address).status, status) << address;
+  }
 
   EXPECT_EQ(Send("DELETE", url).status, 204);
   EXPECT_EQ(Send("GET", url).status, 404);
@@ -338,6 +357,25 @@ TEST_F(MicrosoftTest, AnUploadSessionAnswersForItselfAndCanBeEnded) {
   EXPECT_EQ(tree_.Find("b.pdf"), nullptr);
   SignInAs(kWorkUser);
   EXPECT_EQ(Send("POST", create).status, 200) << "the name is free again";
+}
+
+TEST_F(MicrosoftTest, CanRefuseASessionsConditionAsUsersReport) {
+  const std::string tag = Parsed(Get(file_))["cTag"];
+  microsoft_.RefuseSessionConditions();
+  EXPECT_EQ(Send("POST", file_ + "/createUploadSession", "", {{"If-match", tag}}).status, 412);
+  EXPECT_EQ(Send("PUT", file_ + "/content", "mine", {{"If-match", tag}}).status, 200)
+      << "only a session's condition";
+  EXPECT_EQ(Send("POST", file_ + "/createUploadSession").status, 200);
+}
+
+// The service opened the session before its reply was lost: the name stays held until it expires.
+TEST_F(MicrosoftTest, ASessionWhoseReplyWasLostKeepsItsNameOnABusinessDrive) {
+  const std::string create = drive_ + "/root:/b.pdf:/createUploadSession";
+  services_.Inject(Requests("POST", "/createUploadSession"), fault::BreakOff(), 1);
+  EXPECT_FALSE(Send("POST", create).body.has_value());
+  EXPECT_EQ(Send("POST", create).status, 409);
+  microsoft_.ExpireUploadSessions();
+  EXPECT_EQ(Send("POST", create).status, 200);
 }
 
 TEST_F(MicrosoftTest, ACheckOutShutsOthersOutAndCanBeDiscarded) {

@@ -5,13 +5,10 @@
 #include "connectors/common/microsoft.h"
 
 namespace cirrolink {
-namespace {
 
 bool IsConditional(const UploadOptions& options) {
   return !options.force && options.expected_version;
 }
-
-}  // namespace
 
 StorageResult CheckVersion(TPStorageBase& connector, const AuthInfoPtr& auth, const AssetURI& uri,
                            const UploadOptions& options) {

@@ -10,6 +10,9 @@ namespace cirrolink {
 StorageResult CheckVersion(TPStorageBase& connector, const AuthInfoPtr& auth, const AssetURI& uri,
                            const UploadOptions& options);
 
+// Whether the upload is to replace only the version of the expected tag.
+bool IsConditional(const UploadOptions& options);
+
 // Sets the header of that name to the expected version tag, under the same condition.
 void SetVersionCondition(HeaderMap& headers, const char* name, const UploadOptions& options);
 

@@ -101,17 +101,32 @@ WebResponsePtr<CreateUploadSessionData> ParseUploadSessionResponse(const HttpRep
   });
 }
 
-WebResponsePtr<DriveItem> UploadThroughSession(const WebRequestPtr& create_session,
-                                               host::FileView file, const ProgressProc& progress) {
-  const auto session = SendRequest(create_session, ParseUploadSessionResponse);
+WebResponsePtr<DriveItem> UploadThroughSession(const SessionRequestMaker& open_session,
+                                               const UploadOptions& options,
+                                               const std::function<StorageResult()>& check_version,
+                                               host::FileView file) {
+  auto session = SendRequest(open_session(options), ParseUploadSessionResponse);
+  if (session && session->status == http::kPreconditionFailed && IsConditional(options)) {
+    const StorageResult check = check_version();
+    if (check == StorageResult::PreconditionFailed) {
+      return MakeResponse<DriveItem>({session->status});
+    }
+    if (check != StorageResult::Success) return nullptr;
+    UploadOptions unconditional = options;
+    unconditional.expected_version.reset();
+    session = SendRequest(open_session(unconditional), ParseUploadSessionResponse);
+  }
   if (!session) return nullptr;
+  if (session->status == http::kConflict && !options.create_new) {
+    return MakeResponse<DriveItem>({http::kPreconditionFailed});
+  }
   if (!http::IsSuccess(session->status)) return MakeResponse<DriveItem>({session->status});
   const std::string& upload_url = session->payload.upload_url;
   if (session->status != http::kOk || upload_url.empty()) return nullptr;
 
   WebResponsePtr<DriveItem> reply;
   const velmora::ErrorCode raised =
-      host::Attempt([&] { reply = SendChunks(upload_url, file, progress); });
+      host::Attempt([&] { reply = SendChunks(upload_url, file, options.progress); });
   if (!IsStored(reply)) EndUploadSession(upload_url);
   if (raised != velmora::kNoError) host::RaiseHostError(raised);
   return reply;

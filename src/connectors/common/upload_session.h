@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "connectors/common/drive_item.h"
@@ -26,11 +27,25 @@ struct CreateUploadSessionData {
 
 WebResponsePtr<CreateUploadSessionData> ParseUploadSessionResponse(const HttpReply& reply);
 
-// Opens the session and sends the whole of `file` through it. Answers the reply that ended the
-// upload. The service holds the file exactly when its status is 200 or 201; a 202 for the last
-// chunk is not that. Nothing is tried twice, and a session that the upload gives up is ended, so
-// that a second try can open another. May raise.
-WebResponsePtr<DriveItem> UploadThroughSession(const WebRequestPtr& create_session,
-                                               host::FileView file, const ProgressProc& progress);
+// Makes the request that opens a session for an upload with these options.
+using SessionRequestMaker = std::function<WebRequestPtr(const UploadOptions& options)>;
+
+// Opens the session and sends the whole of `file` through it, with the progress of `options`.
+// Answers the reply that ended the upload. The service holds the file exactly when its status is
+// 200 or 201; a 202 for the last chunk is not that. No chunk is sent twice, and a session that the
+// upload gives up is ended, so that a second try can open another. May raise.
+//
+// Two refusals to open the session are not what they seem:
+// - The services answer a session's If-Match with 412 even for the item's current tag. After a 412
+//   to a conditional upload, `check_version` (CheckVersion) asks for the tag again. When it has
+//   not moved, the session opens without the condition, which that check stands in for; when it
+//   has, the 412 stands; when that cannot be told, the upload fails with no reply.
+// - A 409 to the session of an item that exists says that another session holds its name, as one
+//   whose reply was lost does on a business drive until it expires. The item cannot be written
+//   then, and that answers 412, as a changed version does, so that the save goes beside it.
+WebResponsePtr<DriveItem> UploadThroughSession(const SessionRequestMaker& open_session,
+                                               const UploadOptions& options,
+                                               const std::function<StorageResult()>& check_version,
+                                               host::FileView file);
 
 }  // namespace cirrolink

@@ -133,6 +133,13 @@ bool LeavesStateUnknown(const WebResponsePtr<GDrivePutFileInfo_chunked>& reply) 
   return !reply || reply->status == http::kNoConnection || http::IsServerError(reply->status);
 }
 
+// A refusal of a chunk that need not be final: one for a session that has already stored the file
+// among them. A refused token and a full drive are final.
+bool MayBeRefusedAsComplete(http::Status status) {
+  return status >= http::kBadRequest && status < http::kInternalServerError &&
+         status != http::kUnauthorized && status != http::kForbidden;
+}
+
 // What an upload that the service has completed answers. A reply that names no file does not say
 // where the document went.
 StorageResult TakeStoredFile(GDriveAssetMetaData& file, AssetMetadataPtr& metadata) {
@@ -178,6 +185,7 @@ StorageResult GDriveStorageImpl::UploadResumable(const AuthInfoPtr& auth, const 
 
   const std::int64_t size = file.Size();
   std::int64_t start = 0;
+  bool asked_after_refusal = false;
   for (int failures = 0; failures < kMaxChunkFailures;) {
     const std::int64_t last = std::min(start + kChunkStep, size - 1);
     auto reply = SendRequest(std::make_shared<GDrivePutFileRequest_chunked>(
@@ -192,6 +200,16 @@ StorageResult GDriveStorageImpl::UploadResumable(const AuthInfoPtr& auth, const 
     if (!reply) {
       ++failures;
       continue;
+    }
+    // A session that has stored the file refuses every chunk, and gives the file only to the
+    // question where the upload stands; the replies to the last chunk and to that question may
+    // both have been lost. It is asked once more.
+    if (MayBeRefusedAsComplete(reply->status) && !asked_after_refusal) {
+      asked_after_refusal = true;
+      const auto state =
+          SendRequest(std::make_shared<GDriveUploadStateRequest>(auth, upload_url, size),
+                      ParseDriveChunkResponse);
+      if (state && IsCompleted(state->status)) return TakeStoredFile(state->payload.file, metadata);
     }
     GDrivePutFileInfo_chunked& chunk = reply->payload;
     if (IsCompleted(reply->status)) return TakeStoredFile(chunk.file, metadata);

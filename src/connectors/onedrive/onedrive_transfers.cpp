@@ -55,11 +55,13 @@ StorageResult OneDriveStorageImpl::Upload(const AuthInfoPtr& auth, const AssetUR
     WebResponsePtr<DriveItem> reply;
     if (size > kLargestSimpleUpload) {
       const bool has_sessions = onedrive::UsesGraph() || onedrive::UsesBusinessV2();
+      const std::string url =
+          destination + (has_sessions ? "createUploadSession" : "upload.createSession");
       reply = UploadThroughSession(
-          std::make_shared<CreateUploadSessionRequest>(
-              auth, destination + (has_sessions ? "createUploadSession" : "upload.createSession"),
-              options),
-          file, options.progress);
+          [&](const UploadOptions& asked) {
+            return std::make_shared<CreateUploadSessionRequest>(auth, url, asked);
+          },
+          options, [&] { return CheckVersion(*this, auth, uri, options); }, file);
     } else {
       reply = SendRequest(
           std::make_shared<FilePutRequest>(auth, destination + "content", file, options),

@@ -117,10 +117,12 @@ StorageResult SharePointStorageImpl::Upload(const AuthInfoPtr& auth, const Asset
                               auth, UploadUrl(library, uri, by_id, "content"), file, options),
                           ParseSharePointMetaDataResponse);
     } else {
+      const std::string url = UploadUrl(library, uri, by_id, "createUploadSession");
       reply = UploadThroughSession(
-          std::make_shared<CreateUploadSessionRequest>(
-              auth, UploadUrl(library, uri, by_id, "createUploadSession"), options),
-          file, options.progress);
+          [&](const UploadOptions& asked) {
+            return std::make_shared<CreateUploadSessionRequest>(auth, url, asked);
+          },
+          options, [&] { return CheckVersion(*this, auth, uri, options); }, file);
     }
     if (!reply) return Failure;
     if (reply->status == http::kConflict && options.create_new) return PreconditionFailed;

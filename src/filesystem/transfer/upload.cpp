@@ -1,7 +1,10 @@
 #include "filesystem/transfer/upload.h"
 
+#include <utility>
+
 #include "filesystem/transfer/conflicted_copy.h"
 #include "filesystem/transfer/item_cache.h"
+#include "filesystem/transfer/stored_version.h"
 #include "filesystem/transfer/transfer_progress.h"
 #include "host/protected.h"
 
@@ -24,6 +27,13 @@ UploadResult UploadItemOrCopy(TPStorageBase& connector, const AuthInfoPtr& auth,
                                                    .check_version = !is_new,
                                                    .create_new = is_new,
                                                    .progress = progress});
+    // A reply that was lost, broke off or could not be read leaves the outcome unknown: the
+    // service may hold the content all the same, and the version with it is then the save's.
+    if (result == StorageResult::Failure) {
+      if (AssetMetadataPtr stored = FindStoredVersion(connector, auth, target, file)) {
+        return {StorageResult::Success, std::move(stored)};
+      }
+    }
     return {result, result == StorageResult::Success ? metadata : nullptr};
   };
 

@@ -25,7 +25,9 @@ struct UploadResult {
 // Saves `file` as the item, and caches it. A new document replaces no file: when its name is in
 // use, it becomes a conflicted copy beside that file. Any other replaces just the version of its
 // tag: when the item has changed since, or the tag is not known, it becomes a conflicted copy
-// beside the item. A conflicted copy replaces nothing either. Never raises.
+// beside the item. A conflicted copy replaces nothing either. An upload that failed without a
+// reply to tell is done when the service holds the content all the same, as its content hash
+// shows. Never raises.
 UploadResult UploadWithProgress(TPStorageBase& connector, const AuthInfoPtr& auth,
                                 const AssetURI& uri, host::FileView file,
                                 const SaveRequest& request);

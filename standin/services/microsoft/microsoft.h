@@ -43,6 +43,9 @@ class Microsoft final : public Service {
   void RetireMetadata() { metadata_is_retired_ = true; }
   // Except on the personal drive, an unfinished session keeps others from its name until then.
   void ExpireUploadSessions() { transfers_.ExpireSessions(); }
+  // From now on every drive answers a session's If-Match with 412, as users of both generations
+  // report, even for the item's current tag.
+  void RefuseSessionConditions() { transfers_.RefuseSessionConditions(); }
 
  private:
   Site& SiteAt(std::string_view url);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 
 #include "standin/services/microsoft/item_json.h"
 #include "standin/services/microsoft/tenant.h"
@@ -39,10 +40,21 @@ std::string SessionUrl(const Drive& drive, const std::string& ticket) {
          "%3D%3D";
 }
 
-// The address of a call as a client was given it.
+// The address of a call as the client sent it.
 std::string WholeAddress(const Call& call) {
   std::string address = "https://" + call.url.host + call.url.path;
   if (!call.url.query.empty()) address += "?" + call.url.query;
+  return address;
+}
+
+// What finds a session: its address with each "%27" read as the quote that it escapes, as the
+// service's front end decodes it. Every other escape stays as it is, so that "%2B" is no "+".
+std::string SessionKey(std::string address) {
+  constexpr std::string_view kEscapedQuote = "%27";
+  for (std::size_t at = address.find(kEscapedQuote); at != std::string::npos;
+       at = address.find(kEscapedQuote, at + 1)) {
+    address.replace(at, kEscapedQuote.size(), "'");
+  }
   return address;
 }
 
@@ -135,6 +147,9 @@ http::Reply Transfers::CreateSession(const ApiRequest& request, Destination dest
     }
   }
   const Upload upload = Begin(request, destination);
+  // Users of both generations see this although the tag is the item's current one.
+  Require(!upload.if_match || !refuses_session_conditions_,
+          {412, "resourceModified", "The tag does not match the item's."});
   Admit(upload, 0);
   const bool is_under_way = std::ranges::any_of(
       sessions_, [&](const auto& each) { return IsSame(each.second.destination, destination); });
@@ -142,7 +157,7 @@ http::Reply Transfers::CreateSession(const ApiRequest& request, Destination dest
           {409, "nameAlreadyExists", "A file of that name is being uploaded."});
 
   const std::string address = SessionUrl(drive, RandomText());
-  sessions_[address] = upload;
+  sessions_[SessionKey(address)] = upload;
   Json json = Progress(*upload.content);
   json["uploadUrl"] = address;
   return JsonReply(200, json);
@@ -155,7 +170,7 @@ std::optional<http::Reply> Transfers::Answer(const Call& call) {
            (host == personal_host || host == kMySiteHost || host == kSharePointHost);
   };
   if (is("GET", kPersonalDownloadHost, "/download")) return SendContent(call.Query("tempauth"));
-  if (IsSessionAddress(call)) return AnswerSession(call, WholeAddress(call));
+  if (IsSessionAddress(call)) return AnswerSession(call, SessionKey(WholeAddress(call)));
   return std::nullopt;
 }
 

@@ -34,11 +34,13 @@ class Transfers {
   http::Reply CreateSession(const ApiRequest& request, Destination destination);
 
   // Serves the addresses that the above hand out, ".../download?..." and the sessions' own. They
-  // are their own authority: a session is found by its whole address, exactly as it was given
-  // out. Nothing for any other address.
+  // are their own authority: a session is found by its whole address as it was given out, or with
+  // its quotes escaped, as a front end that decodes them finds it. Nothing for any other address.
   std::optional<http::Reply> Answer(const Call& call);
 
   void ExpireSessions() { sessions_.clear(); }
+  // From now on a session asked for with If-Match is refused with 412, whatever the tag.
+  void RefuseSessionConditions() { refuses_session_conditions_ = true; }
 
  private:
   struct Download {
@@ -64,7 +66,8 @@ class Transfers {
 
   ContentStore& contents_;
   std::map<std::string, Download> downloads_;  // By the ticket in their address.
-  std::map<std::string, Upload> sessions_;     // By their whole address.
+  std::map<std::string, Upload> sessions_;     // By SessionKey of their whole address.
+  bool refuses_session_conditions_ = false;
 };
 
 }  // namespace standin::microsoft

@@ -164,6 +164,27 @@ TEST_F(GDriveUploadTest, AChunkWhoseReplyIsLostIsNotSentAgainButAskedAbout) {
   }
 }
 
+// The replies to the last chunk and to the question that followed were both lost: the chunk that
+// goes again finds the upload complete, and the session, asked once more, gives the file.
+TEST_F(GDriveUploadTest, AChunkRefusedByAFinishedSessionEndsAsTheFileThatDriveHolds) {
+  const std::string bytes = Bytes(5'000'000);
+  int puts = 0;
+  services_.Inject(
+      [&](const auto& request) {
+        if (request.method != "PUT") return false;
+        ++puts;
+        return puts == 3 || puts == 4;
+      },
+      ReplyLost());
+  EXPECT_TRUE(UploadNew("large.pdf", bytes) == bytes);
+  EXPECT_EQ(tree().List("docs"), std::vector<std::string>{"large.pdf"});
+  // The service keeps whole multiples of 262,144 bytes of each chunk.
+  EXPECT_THAT(ContentRanges(),
+              ElementsAre("bytes 0-2000000/5000000", "bytes 1835008-3835008/5000000",
+                          "bytes 3670016-4999999/5000000", "bytes */5000000",
+                          "bytes 3670016-4999999/5000000", "bytes */5000000"));
+}
+
 TEST_F(GDriveUploadTest, AnUploadThatDriveStoredIsDoneThoughNothingMoreCanBeAsked) {
   services_.Inject(standin::Requests("GET"), fault::Status(500));
   for (const std::int64_t size : {std::int64_t{100}, kLarge}) {

@@ -181,6 +181,39 @@ TEST_F(TransferTest, LeavesAChangedFileAloneAndWritesOnlyOverTheTagItSaw) {
   EXPECT_EQ(puts[0].headers.at("If-match"), current->GetVersionTag());
 }
 
+// The service answers a session's If-Match with 412 whatever the tag: that is a change only when
+// the item's tag has moved, say because someone saved just after the check.
+TEST_F(TransferTest, ARefusedSessionConditionIsAChangeOnlyWhenTheTagMoved) {
+  microsoft_.RefuseSessionConditions();
+  Tree().Put("big.bin", "first");
+  const AssetURI uri(
+      {.id = Tree().At("big.bin").id, .parent_id = Tree().root().id, .name = "big.bin"});
+  const host::FileView file = MakeFile(100 * kMiB, /*sparse=*/true);
+  for (const bool moves : {false, true}) {
+    SCOPED_TRACE(moves ? "someone saves in between" : "nobody saves in between");
+    AssetMetadataPtr current;
+    ASSERT_EQ(host::Protected(StorageResult::Failure,
+                              [&] { return Connector().GetMetadata(auth_, uri, current, false); }),
+              StorageResult::Success);
+    if (moves) {
+      services_.Inject(standin::Requests("POST", "/createUploadSession"),
+                       standin::fault::Before([&] { Tree().Put("big.bin", "theirs"); }), 1);
+    }
+    const StorageResult result = host::Protected(StorageResult::Failure, [&] {
+      return Connector().Upload(
+          auth_, uri, file, metadata_,
+          {.expected_version = current->GetVersionTag(), .check_version = true});
+    });
+    if (moves) {
+      EXPECT_EQ(result, StorageResult::PreconditionFailed);
+      EXPECT_EQ(Tree().Read("big.bin"), "theirs");
+    } else {
+      EXPECT_EQ(result, StorageResult::Success);
+      EXPECT_EQ(Tree().At("big.bin").size(), 100 * kMiB);
+    }
+  }
+}
+
 TEST_F(TransferTest, TheLegacyApiOpensItsOwnKindOfSession) {
   Use(kPersonalLegacy);
   auth_ = Auth(AddAccount());
