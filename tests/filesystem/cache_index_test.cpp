@@ -54,6 +54,25 @@ TEST(CacheIndex, TheFileIsWrittenAsOtherReadersExpect) {
                                R"("tarvelloVersion":"0","timeStamp":"425839"}])");
 }
 
+// Where a copy came from is written only for the host's copies: an index of the module's own is
+// written as it always was, and one written before reads as the module's own.
+TEST(CacheIndex, TheHostsCopiesAreMarkedAndOthersReadAsBefore) {
+  CacheIndex index;
+  CacheIndex::FileNames discarded;
+  index.Add({.fileNameOnDisc = "f", .Uri = "/u", .Size = "1", .Rev = "r", .origin = kFromHost},
+            discarded);
+  const std::string text = index.Serialize();
+  EXPECT_EQ(text, R"([{"Rev":"r","Size":"1","Uri":"\/u","fileNameOnDisc":"f","origin":"host",)"
+                  R"("tarvelloVersion":"0","timeStamp":"425839"}])");
+  EXPECT_EQ(CacheIndex::Parse(text).entries().front().origin, kFromHost);
+
+  const CacheIndex before = CacheIndex::Parse(
+      R"([{"Rev":"r","Size":"1","Uri":"\/u","fileNameOnDisc":"f","tarvelloVersion":"0"}])");
+  ASSERT_EQ(before.entries().size(), 1u);
+  EXPECT_EQ(before.entries().front().origin, "");
+  EXPECT_EQ(before.Serialize().find("origin"), std::string::npos);
+}
+
 // What a damaged or hostile index keeps of its entries.
 TEST(CacheIndex, ADamagedIndexCostsOnlyItsDamagedEntries) {
   const struct {

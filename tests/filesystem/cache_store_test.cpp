@@ -80,6 +80,18 @@ TEST_F(CacheOnDiskTest, ACopyOfTheWrongSizeIsDownloadedAgain) {
   EXPECT_GT(service().bytes_downloaded(), 0);
 }
 
+// Where the service gives no hash of the content, its length alone can tell.
+TEST_F(CacheOnDiskTest, ContentOfAnotherLengthThanStatedIsNoneWithoutAHash) {
+  service().stated_size_excess = 1;
+  EXPECT_FALSE(standin::RemoteAccount(host(), scenarios::kDiskKey, id_).Read("/Doc.pdf"));
+  EXPECT_GT(service().bytes_downloaded(), 0) << "the cached copy was not taken either";
+
+  service().stated_size_excess = 0;
+  service().ClearCounts();
+  EXPECT_EQ(Read(), "the service's bytes");
+  EXPECT_EQ(service().bytes_downloaded(), 0) << "the refused download replaced nothing";
+}
+
 TEST_F(CacheOnDiskTest, AnIndexIsReplacedAlsoByAHostThatMovesAFileOnlyWhereNoneIs) {
   tree().Put("Other.pdf", "other bytes");
   host().faults().Fail("PassPathName", {.nth = 1});

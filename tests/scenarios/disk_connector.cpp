@@ -27,10 +27,11 @@ struct Entry {
   int version = 0;
 };
 
-Entry EntryOf(const standin::Item& item) {
+Entry EntryOf(const standin::Item& item, const DiskService& service) {
+  const std::int64_t excess = item.is_folder() ? 0 : service.stated_size_excess;
   return {item.id,        item.parent ? item.parent->id : "",
           item.name,      item.is_folder(),
-          item.read_only, item.size(),
+          item.read_only, item.size() + excess,
           item.version};
 }
 
@@ -184,7 +185,7 @@ class DiskStorage final : public TPStorageBase {
       }
       const standin::Item* item = Find(uri);
       if (!item) return StorageResult::NotFound;
-      auto fetched = std::make_shared<DiskMetadata>(*this, EntryOf(*item));
+      auto fetched = std::make_shared<DiskMetadata>(*this, EntryOf(*item, service_));
       if (want_listing && item->is_folder()) {
         if (const StorageResult listed = fetched->List(auth); listed != StorageResult::Success) {
           return listed;
@@ -205,6 +206,7 @@ class DiskStorage final : public TPStorageBase {
       if (const StorageResult admitted = Admit(auth); admitted != StorageResult::Success) {
         return admitted;
       }
+      if (service_.before_download) service_.before_download();
       const standin::Item* item = service_.tree().ById(uri.GetId());
       if (!item) return StorageResult::NotFound;
       if (item->is_folder()) return StorageResult::BadRequest;
@@ -264,7 +266,7 @@ class DiskStorage final : public TPStorageBase {
       service_.CountUpload(std::ssize(bytes));
       if (options.progress) options.progress(bytes.size(), bytes.size());
       if (!service_.upload_tells_nothing) {
-        metadata = std::make_shared<DiskMetadata>(*this, EntryOf(*item));
+        metadata = std::make_shared<DiskMetadata>(*this, EntryOf(*item, service_));
       }
       return StorageResult::Success;
     });
@@ -281,7 +283,7 @@ class DiskStorage final : public TPStorageBase {
       if (!folder || !folder->is_folder()) return StorageResult::NotFound;
       if (!IsFileNameValid(name) || tree.Child(*folder, name)) return StorageResult::BadRequest;
       metadata = std::make_shared<DiskMetadata>(
-          *this, EntryOf(tree.AddFolder(*folder, std::string(name))));
+          *this, EntryOf(tree.AddFolder(*folder, std::string(name)), service_));
       return StorageResult::Success;
     });
   }
@@ -334,7 +336,7 @@ class DiskStorage final : public TPStorageBase {
     }
     const std::size_t end = std::min(folder->children.size(), offset + service_.page_size());
     for (std::size_t i = offset; i < end; ++i)
-      page.children.push_back(EntryOf(*folder->children[i]));
+      page.children.push_back(EntryOf(*folder->children[i], service_));
     if (end < folder->children.size()) page.next = service_.repeats_page_links ? offset : end;
     service_.CountPage();
     return StorageResult::Success;

@@ -1,5 +1,7 @@
 // The scenarios on the disk connector, which is linked into this program in place of the five.
 
+#include <utility>
+
 #include "tests/scenarios/disk_connector.h"
 #include "tests/scenarios/scenarios.h"
 
@@ -68,7 +70,16 @@ class DiskConnector final : public ScenarioConnector {
   void ClearFaults() override {
     service_.SetOffline(false);
     service_.ClearRefusal();
+    service_.before_download = nullptr;
     tree().SetQuota(std::nullopt);
+  }
+
+  bool BeforeNextDownload(std::function<void()> change) override {
+    service_.before_download = [this, change = std::move(change)] {
+      const auto once = std::exchange(service_.before_download, nullptr);
+      change();
+    };
+    return true;
   }
 
   int refresh_count() override { return service_.refresh_count(); }

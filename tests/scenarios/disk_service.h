@@ -86,10 +86,15 @@ class DiskService {
   bool hides_version_tags = false;
   bool upload_tells_nothing = false;  // About the version that it wrote.
 
+  // Stated of each file beyond the size of its content. The service gives no hash of content.
+  std::int64_t stated_size_excess = 0;
+
   // What a download answers once it has written the content, as a StorageResult number. A
   // service may say "not modified" (11) with the content there all the same.
   int download_answer = 0;
 
+  // Runs when a download is asked for, before the service looks at the item.
+  std::function<void()> before_download;
   // Runs when a download has its content, before the connector answers. Another user's change
   // here is one that the downloaded content has not seen.
   std::function<void()> after_download;

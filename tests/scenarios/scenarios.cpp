@@ -512,7 +512,108 @@ TEST_P(ConnectorScenario, AChangeOfContentIsSeenThoughItsTimeStaysTheSame) {
   EXPECT_EQ(document.Close(), velmora::kNoError);
 }
 
+// Someone else saves while the document opens: after the module has looked at the item, and
+// before its content comes.
+TEST_P(ConnectorScenario, ADocumentThatChangesWhileItOpensOpensInItsNewVersion) {
+  using Save = standin::Item& (standin::ItemTree::*)(std::string_view, std::string_view);
+  const struct {
+    const char* what;
+    Save save;
+  } kSaves[] = {{"a save", &standin::ItemTree::Put},
+                {"a save that keeps the time", &standin::ItemTree::PutKeepingTime}};
+  const RemoteAccount account = SignIn();
+  for (const auto& [what, save] : kSaves) {
+    SCOPED_TRACE(what);
+    const std::string theirs = std::string("%PDF-1.7 their version, after ") + what;
+    tree().Put("Plan.pdf", "%PDF-1.7 first");
+    const RemotePath file = *account.Resolve("/Plan.pdf");
+    ASSERT_TRUE(
+        connector().BeforeNextDownload([&, save = save] { (tree().*save)("Plan.pdf", theirs); }));
+
+    auto opened = Document::Open(file);
+    ASSERT_EQ(opened.error(), velmora::kNoError) << standin::Describe(opened.error());
+    Document document = *std::move(opened);
+    EXPECT_EQ(*document.ReadAll(), theirs);
+
+    // It was read at their version, which the next save replaces.
+    const auto before = tree().Snapshot();
+    ASSERT_EQ(document.Replace("mine"), velmora::kNoError);
+    ASSERT_EQ(document.Save(), velmora::kNoError);
+    EXPECT_EQ(document.Close(), velmora::kNoError);
+    EXPECT_EQ(tree().Read("Plan.pdf"), "mine");
+    EXPECT_THAT(Added(before, tree().Snapshot()), IsEmpty()) << "no conflicted copy";
+  }
+}
+
+// For some files a service states the size of something else than the content, such as a preview
+// of it. The content's hash still tells.
+TEST_P(ConnectorScenario, ADocumentWhoseStatedSizeIsOffOpens) {
+  const std::string content = "%PDF-1.7 " + std::string(3000, 'p') + " and the end";
+  tree().Put("Preview.pdf", content);
+  if (!connector().StateSize("Preview.pdf", std::ssize(content) + 4096)) {
+    GTEST_SKIP() << "the service states the content's size";
+  }
+  const RemoteAccount account = SignIn();
+
+  EXPECT_TRUE(*account.Read("/Preview.pdf") == content);
+  connector().ClearCounts();
+  EXPECT_TRUE(*account.Read("/Preview.pdf") == content);
+  EXPECT_EQ(connector().bytes_downloaded(), 0) << "the cached copy serves";
+
+  // What a save wrote is cached as that version.
+  {
+    Document document = *account.Open("/Preview.pdf");
+    ASSERT_EQ(document.Replace(content + " signed"), velmora::kNoError);
+    ASSERT_EQ(document.Save(), velmora::kNoError);
+    EXPECT_EQ(document.Close(), velmora::kNoError);
+  }
+  EXPECT_TRUE(tree().Read("Preview.pdf") == content + " signed");
+  connector().ClearCounts();
+  EXPECT_TRUE(*account.Read("/Preview.pdf") == content + " signed");
+  EXPECT_EQ(connector().bytes_downloaded(), 0);
+
+  // Content that the hash does not show to be the item's is still none.
+  tree().Put("Preview.pdf", content + " theirs");
+  INJECT_OR_SKIP(Fault::kShortDownloads);
+  EXPECT_NE(account.Read("/Preview.pdf").error(), velmora::kNoError);
+  connector().ClearFaults();
+  EXPECT_TRUE(*account.Read("/Preview.pdf") == content + " theirs");
+}
+
 // The cache
+
+// The host may put a copy of its own in the cache, such as one that it has signed. It stands for
+// the version that the item had then, whatever its length.
+TEST_P(ConnectorScenario, TheHostsOwnCopyStandsForItsVersion) {
+  tree().Put("Signed.pdf", "%PDF-1.7 as the service holds it");
+  const std::string id = connector().AddAccount(host(), 0);
+  ASSERT_EQ(*AccountOf(id).Read("/Signed.pdf"), "%PDF-1.7 as the service holds it");
+
+  const std::string own = "%PDF-1.7 as the host keeps it, signed";
+  const std::filesystem::path local = scratch() / "own copy.pdf";
+  WriteWholeFile(local, own);
+  {
+    const velmora::HostFile handle =
+        host().files().OpenOwn(host().file_systems().default_one(), local, velmora::kOpenRead);
+    standin::Cabinet replace = {{"replaceConnectorCache", standin::Pointer{"QBFile", handle}}};
+    const velmora::ErrorCode error =
+        AccountOf(id).Resolve("/Signed.pdf")->Perform("replaceConnectorCache", replace);
+    host().files().Withdraw(handle);
+    ASSERT_EQ(error, velmora::kNoError);
+    EXPECT_EQ(replace.Get<bool>("replaceConnectorCache"), true);
+  }
+
+  for (const bool restarted : {false, true}) {
+    SCOPED_TRACE(restarted ? "after a restart" : "at once");
+    if (restarted) Restart();
+    connector().ClearCounts();
+    EXPECT_EQ(*AccountOf(id).Read("/Signed.pdf"), own);
+    EXPECT_EQ(connector().bytes_downloaded(), 0);
+  }
+
+  tree().Put("Signed.pdf", "%PDF-1.7 a new version");
+  EXPECT_EQ(*AccountOf(id).Read("/Signed.pdf"), "%PDF-1.7 a new version");
+}
 
 // The process may end at any moment of an open that caches a document, the index's rewrite
 // included: the next start still has the copies that were cached before, and keeps nothing that

@@ -36,6 +36,7 @@
 // - InjectAt makes one request go wrong, counted as requests() counts them, until ClearFaults.
 //   A request is whatever the connector sends its service: an HTTP request, or a call.
 // - The byte counts are of document content that crossed between the module and the service.
+// - A path given to the connector is one of tree(), such as "a/b.pdf".
 
 #pragma once
 
@@ -114,6 +115,16 @@ class ScenarioConnector {
   virtual int refresh_count() = 0;
   // Requests that came with an access token to the foreign host of kForeignNextLink.
   virtual int tokens_abroad() const { return 0; }
+
+  // Runs `change` once, as the next download of a file's content reaches the service and before it
+  // is served: another user's save between the module's look at the item and its download. False
+  // when it cannot.
+  [[nodiscard]] virtual bool BeforeNextDownload(std::function<void()> change) = 0;
+  // Has the service state `size` as the file's size from now on, whatever its content, as
+  // Microsoft does for some files. False for a service that states the content's size alone.
+  [[nodiscard]] virtual bool StateSize(std::string_view /*path*/, std::int64_t /*size*/) {
+    return false;
+  }
 
   virtual std::int64_t bytes_downloaded() const = 0;
   virtual std::int64_t bytes_uploaded() const = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "standin/services/microsoft/microsoft.h"
 #include "tests/support/built_module.h"
 #include "tests/support/loopback_tls.h"
 
@@ -108,6 +109,25 @@ int ServicesConnector::tokens_abroad() const {
   return static_cast<int>(std::ranges::count_if(services_.Log(), [&](const auto& request) {
     return request.url.starts_with(origin) && request.headers.contains("Authorization");
   }));
+}
+
+bool ServicesConnector::BeforeNextDownload(std::function<void()> change) {
+  // Google Drive's downloads ask for the media; the others' address the content, and are sent on
+  // from there.
+  const bool is_google = key_ == "googleDrive";
+  services_.Inject(standin::Requests("GET", is_google ? "alt=media" : "/content"),
+                   standin::fault::Before(std::move(change)), 1);
+  return true;
+}
+
+bool ServicesConnector::StateSize(std::string_view path, std::int64_t size) {
+  auto& microsoft = services_.Get<standin::microsoft::Microsoft>();
+  standin::microsoft::Drive* drive = key_ == "onedrive"           ? &microsoft.PersonalDrive()
+                                     : key_ == "onedrivebusiness" ? &microsoft.BusinessDrive()
+                                     : key_ == "sharepoint"       ? &microsoft.Library()
+                                                                  : nullptr;
+  if (drive) drive->StateSize(path, size);
+  return drive != nullptr;
 }
 
 int ServicesConnector::refresh_count() { return services_.OAuth(key_).refresh_count(); }

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "standin/services/services.h"
@@ -46,6 +48,8 @@ class ServicesConnector : public ScenarioConnector {
   int requests_hit() const override { return services_.fault_count(); }
   int refresh_count() override;
   int tokens_abroad() const override;
+  bool BeforeNextDownload(std::function<void()> change) override;
+  bool StateSize(std::string_view path, std::int64_t size) override;
 
   std::int64_t bytes_downloaded() const override { return services_.bytes_downloaded(); }
   std::int64_t bytes_uploaded() const override { return services_.bytes_uploaded(); }

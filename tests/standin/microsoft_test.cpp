@@ -121,6 +121,20 @@ TEST_F(MicrosoftTest, APersonalAccountHasNoMailButItsPrincipalName) {
   }
 }
 
+TEST_F(MicrosoftTest, CanStateASizeThatIsNotTheContents) {
+  const std::string same = drive_ + "/items/" + tree_.Put("same.pdf", "first").id;
+  library_.StateSize("a.pdf", 4096);
+  EXPECT_EQ(Parsed(Get(file_))["size"], 4096);
+  EXPECT_EQ(Parsed(Get(drive_ + "/root/children"))["value"][0]["size"], 4096);
+  EXPECT_EQ(Get(file_ + "/content").body, "first");
+  EXPECT_EQ(Parsed(Get(file_))["file"]["hashes"], Parsed(Get(same))["file"]["hashes"])
+      << "the hash is the content's";
+
+  tree_.Put("a.pdf", "second version");
+  EXPECT_EQ(Parsed(Get(file_))["size"], 4096) << "whatever the content";
+  EXPECT_EQ(Get(file_ + "/content").body, "second version");
+}
+
 TEST_F(MicrosoftTest, PagesAndOrdersItsListings) {
   tree_.Put("c/é 😀.pdf", "");
   tree_.Put("B.pdf", "");

@@ -12,15 +12,18 @@
 namespace cirrolink {
 namespace {
 
-// In the order in which they are written.
+// In the order in which they are written. A member that may be left out is written only when it
+// is not empty; a reader that does not know it passes over it.
 constexpr struct {
   std::string_view name;
   std::string CacheEntry::*value;
+  bool may_be_left_out = false;
 } kMembers[] = {
     {"Rev", &CacheEntry::Rev},
     {"Size", &CacheEntry::Size},
     {"Uri", &CacheEntry::Uri},
     {"fileNameOnDisc", &CacheEntry::fileNameOnDisc},
+    {"origin", &CacheEntry::origin, true},
     {"tarvelloVersion", &CacheEntry::tarvelloVersion},
     {"timeStamp", &CacheEntry::timeStamp},
 };
@@ -51,6 +54,7 @@ std::string EscapeCacheJson(std::string_view text) {
 void SerializeCacheObject(const CacheEntry& entry, std::string& text) {
   char separator = '{';
   for (const auto& member : kMembers) {
+    if (member.may_be_left_out && (entry.*member.value).empty()) continue;
     text += std::exchange(separator, ',');
     text.append("\"").append(member.name).append("\":\"");
     text.append(EscapeCacheJson(entry.*member.value)).append("\"");

@@ -14,6 +14,8 @@ namespace cirrolink {
 
 // The "tarvelloVersion" of a copy that suits every host.
 inline constexpr char kUnversioned[] = "0";
+// The "origin" of a copy that the host put in the cache. The module's own copies have none.
+inline constexpr char kFromHost[] = "host";
 
 // One cached item. The members are named as in the index file, and hold what it holds.
 struct CacheEntry {
@@ -23,6 +25,9 @@ struct CacheEntry {
   std::string Rev;   // The item's version tag when it was cached.
   std::string tarvelloVersion = kUnversioned;
   std::string timeStamp = "425839";  // When it was cached, in hours since 1970.
+  // Who made the copy: kFromHost, or empty for the module. Written only when it is not empty, so
+  // that an index of the module's own copies reads as it always has.
+  std::string origin;
 
   // The two numbers, cut to the range from 0 to 2^31 - 1 so that no sum of them overflows.
   std::int64_t size() const;

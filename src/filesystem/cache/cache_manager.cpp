@@ -29,6 +29,10 @@ std::string CacheManager::GetTarvelloVersion(const CacheKey& key) {
   return ReadMember(key, &CacheEntry::tarvelloVersion);
 }
 
+std::string CacheManager::GetOrigin(const CacheKey& key) {
+  return ReadMember(key, &CacheEntry::origin);
+}
+
 std::string CacheManager::SetRevision(const CacheKey& key, const std::string& revision) {
   host::Attempt([&] { GetStore(key).index().SetRevision(key.uri, revision); });
   return GetRevision(key);
@@ -42,9 +46,10 @@ bool CacheManager::IsCompatible(const CacheKey& key) {
 }
 
 StoreResult CacheManager::StoreFile(const CacheKey& key, const std::string& revision,
-                                    host::FileView source, const std::string& version) {
+                                    host::FileView source, const std::string& version,
+                                    std::string_view origin) {
   return host::Protected(StoreResult::kNotStored, [&] {
-    return GetStore(key).StoreFile(key.uri, revision, source, version);
+    return GetStore(key).StoreFile(key.uri, revision, source, version, origin);
   });
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "filesystem/cache/cache_store.h"
@@ -28,6 +29,8 @@ class CacheManager {
   // Empty for an item that is not cached.
   std::string GetRevision(const CacheKey& key);
   std::string GetTarvelloVersion(const CacheKey& key);
+  // kFromHost, or empty for the module's own copy and for an item that is not cached.
+  std::string GetOrigin(const CacheKey& key);
   // In memory only. Answers the revision that the item has afterwards.
   std::string SetRevision(const CacheKey& key, const std::string& revision);
 
@@ -36,7 +39,7 @@ class CacheManager {
 
   // See CacheStore for these three.
   StoreResult StoreFile(const CacheKey& key, const std::string& revision, host::FileView source,
-                        const std::string& version);
+                        const std::string& version, std::string_view origin = {});
   bool CopyCachedFile(const CacheKey& key, host::FileView destination);
   void Purge(const std::string& connector_key, const std::string& account_id,
              const PurgeOptions& options);

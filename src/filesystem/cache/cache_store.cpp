@@ -54,7 +54,8 @@ CacheIndex& CacheStore::index() {
 }
 
 StoreResult CacheStore::StoreFile(const std::string& uri, const std::string& revision,
-                                  host::FileView source, const std::string& version) {
+                                  host::FileView source, const std::string& version,
+                                  std::string_view origin) {
   const StoreResult result = host::Protected(StoreResult::kNotStored, [&] {
     const std::int64_t size = source.Size();
     if (size > quota_) return StoreResult::kTooLarge;
@@ -64,7 +65,8 @@ StoreResult CacheStore::StoreFile(const std::string& uri, const std::string& rev
                         .Size = std::to_string(size),
                         .Rev = revision,
                         .tarvelloVersion = version,
-                        .timeStamp = std::to_string(CurrentHour())};
+                        .timeStamp = std::to_string(CurrentHour()),
+                        .origin = std::string(origin)};
     return CopyFileIntoStore(source, std::move(entry)) ? StoreResult::kStored
                                                        : StoreResult::kNotStored;
   });

@@ -35,9 +35,9 @@ class CacheStore {
   CacheIndex& index();
 
   // Makes `source` the item's copy, evicting others as the quota demands. When that fails, a former
-  // copy of the same revision goes too: it would pass for `source`.
+  // copy of the same revision goes too: it would pass for `source`. `origin` is the entry's.
   StoreResult StoreFile(const std::string& uri, const std::string& revision, host::FileView source,
-                        const std::string& version);
+                        const std::string& version, std::string_view origin = {});
 
   // Whether `destination` now holds the whole of the item's copy, and stands at its start.
   bool CopyCachedFile(std::string_view uri, host::FileView destination);

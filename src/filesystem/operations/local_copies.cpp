@@ -45,8 +45,8 @@ bool StoreAsCachedCopy(const ItemRequest& request) {
   const auto* given =
       static_cast<const char*>(request.parameters.GetPointer("tarvelloVersion", "const char*"));
   const std::string version = given && *given ? given : cache.GetTarvelloVersion(key);
-  return !version.empty() &&
-         cache.StoreFile(key, cache.GetRevision(key), file, version) == StoreResult::kStored;
+  return !version.empty() && cache.StoreFile(key, cache.GetRevision(key), file, version,
+                                             kFromHost) == StoreResult::kStored;
 }
 
 }  // namespace

@@ -9,9 +9,13 @@ ItemCache::ItemCache(const TPStorageBase& connector, const AuthInfoPtr& auth, co
       key_{connector.constants().GetConnectorKey(), GetAccountManager().AccountKeyForAuthInfo(auth),
            uri.ToString()} {}
 
-bool ItemCache::Fetch(const AssetMetadata& metadata, host::FileView destination) const {
-  return enabled_ && IsCachedCopyCurrent(metadata.GetVersionTag()) &&
-         GetCacheManager().CopyCachedFile(key_, destination);
+ItemCache::Copy ItemCache::Fetch(const AssetMetadata& metadata, host::FileView destination) const {
+  CacheManager& cache = GetCacheManager();
+  if (!enabled_ || !IsCachedCopyCurrent(metadata.GetVersionTag()) ||
+      !cache.CopyCachedFile(key_, destination)) {
+    return Copy::kNone;
+  }
+  return cache.GetOrigin(key_) == kFromHost ? Copy::kHosts : Copy::kModules;
 }
 
 void ItemCache::Keep(const AssetMetadata& metadata, host::FileView content) const {

@@ -11,8 +11,15 @@ class ItemCache {
  public:
   ItemCache(const TPStorageBase& connector, const AuthInfoPtr& auth, const AssetURI& uri);
 
-  // Whether the cached copy is the version that `metadata` describes, and is now in `destination`.
-  bool Fetch(const AssetMetadata& metadata, host::FileView destination) const;
+  enum class Copy {
+    kNone,
+    kModules,  // Downloaded or uploaded by the module.
+    kHosts,    // Put in the cache by the host.
+  };
+
+  // Whose copy is now in `destination`, when the cache holds one of the version that `metadata`
+  // describes.
+  Copy Fetch(const AssetMetadata& metadata, host::FileView destination) const;
   // `metadata` must not be younger than `content`, or it may describe someone else's version.
   void Keep(const AssetMetadata& metadata, host::FileView content) const;
 

@@ -42,6 +42,12 @@ HostFile Files::Publish(HostFileSystem file_system, HostPath path) {
   return handles_.Adopt(handles_.Add({.file_system = file_system, .published_path = path}));
 }
 
+HostFile Files::OpenOwn(HostFileSystem file_system, const fs::path& local, OpenMode mode) {
+  return handles_.Adopt(handles_.Add({.file_system = file_system,
+                                      .path = local,
+                                      .disk = std::make_unique<os::File>(local, mode)}));
+}
+
 Files::OpenFile& Files::Local(HostFile file) {
   OpenFile& open = handles_.Get(file);
   if (!open.disk) throw HostError{kFileErrorUnsupported};

@@ -23,6 +23,10 @@ class Files {
   // its file system and its path, which must last until the handle is withdrawn.
   velmora::HostFile Publish(velmora::HostFileSystem file_system, velmora::HostPath path);
   void Withdraw(velmora::HostFile file) { handles_.Drop(file); }
+  // A handle for a local file that the host opens itself, such as its own copy of a document that
+  // it hands to a module. Withdraw ends it.
+  velmora::HostFile OpenOwn(velmora::HostFileSystem file_system, const std::filesystem::path& local,
+                            velmora::OpenMode mode);
 
   std::size_t live() const { return handles_.live(); }
 

@@ -102,6 +102,10 @@ std::string Drive::CTag(const Item& item, const User& user) const {
   return Tag(item, "c:", SeenBy(item, user).content_version);
 }
 
+std::int64_t Drive::StatedSize(const Item& file, const User& user) const {
+  return RecordOf(file).stated_size.value_or(SeenBy(file, user).content->size());
+}
+
 const Drive::Record& Drive::RecordOf(const Item& item) const {
   static const Record kBlank;
   const auto found = records_.find(item.id);

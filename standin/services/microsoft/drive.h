@@ -61,6 +61,11 @@ class Drive {
   void AddColumn(std::string definition) { columns_.push_back(std::move(definition)); }
   // From now on a check-out, a check-in and a change of fields move "cTag" as well as "eTag".
   void MoveContentTagWithMetadata() { content_tag_is_restless_ = true; }
+  // From now on the file's "size" is stated as `size`, whatever its content, as the service does
+  // for a file whose largest stream (a preview, say) is not its content.
+  void StateSize(std::string_view path, std::int64_t size) {
+    records_[tree_.At(path).id].stated_size = size;
+  }
 
   // By item, for the API. These throw a Refusal.
 
@@ -76,6 +81,8 @@ class Drive {
   Version SeenBy(const Item& file, const User& user) const;
   std::string ETag(const Item& item) const;
   std::string CTag(const Item& item, const User& user) const;
+  // What "size" says of the file.
+  std::int64_t StatedSize(const Item& file, const User& user) const;
   const std::vector<std::string>& columns() const { return columns_; }
 
  private:
@@ -87,6 +94,7 @@ class Drive {
     Fields fields;
     std::vector<std::string> comments;
     std::optional<Hold> hold;
+    std::optional<std::int64_t> stated_size;
   };
 
   const Record& RecordOf(const Item& item) const;

@@ -77,7 +77,7 @@ Json ItemJson(const Drive& drive, const Item& item, const User& user) {
     json["folder"]["childCount"] = item.children.size();
   } else {
     const Content& content = *drive.SeenBy(item, user).content;
-    json["size"] = content.size();
+    json["size"] = drive.StatedSize(item, user);
     json["file"]["mimeType"] = MimeTypeOf(item.name);
     // Each reckoned once for each version of the content.
     Json& hashes = json["file"]["hashes"];
