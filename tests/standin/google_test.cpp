@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "standin/services/json.h"
 #include "tests/standin/services_fixture.h"
 
@@ -72,6 +74,35 @@ TEST_F(GoogleTest, AListingIsCutIntoPagesBeforeTheTrashIsLeftOut) {
   EXPECT_EQ(Get(kApi + "/about").status, 400);
   token_ = "unknown";
   EXPECT_EQ(Get(kApi + "/about?fields=user").status, 401);
+}
+
+TEST_F(GoogleTest, AListingWithoutAPageSizeComesWholeAndAPageAskedForHoldsAtMostAThousand) {
+  constexpr std::size_t kChildren = 1'001;
+  constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+  Item& folder = tree_.MakeFolder("docs");
+  for (std::size_t i = 0; i < kChildren; ++i) tree_.MakeFolder("docs/" + std::to_string(i));
+  const std::string list = kApi + "/files?fields=files(id),nextPageToken&q=" +
+                           http::Encode("'" + folder.id + "' in parents");
+
+  const struct {
+    std::string query;
+    std::size_t page_limit;
+    std::size_t expected;
+  } kCases[] = {
+      {"", kNoLimit, kChildren},
+      {"&pageSize=5000", kNoLimit, 1'000},
+      {"&pageSize=1000", kNoLimit, 1'000},
+      {"&pageSize=7", kNoLimit, 7},
+      {"", 3, 3},
+      {"&pageSize=2", 3, 2},
+  };
+  for (const auto& [query, page_limit, expected] : kCases) {
+    SCOPED_TRACE(query + " under a limit of " + std::to_string(page_limit));
+    services_.SetPageSize(page_limit);
+    const Json page = Parsed(Get(list + query));
+    EXPECT_EQ(page["files"].size(), expected);
+    EXPECT_EQ(page.contains("nextPageToken"), expected < kChildren);
+  }
 }
 
 TEST_F(GoogleTest, GivesTheChecksumsOfBinaryContentWhenTheyAreNamed) {

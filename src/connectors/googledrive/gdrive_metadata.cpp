@@ -17,6 +17,10 @@ constexpr char kChildFields[] =
     "files(capabilities(canEdit),createdTime,id,mimeType,modifiedTime,name,parents,size,shared),"
     "nextPageToken";
 
+// Left to itself, Drive sends a folder outside shared drives in one page, however large; a
+// page of the most it gives at once stays well within what a reply may weigh.
+constexpr char kChildPageSize[] = "1000";
+
 // Drive writes sizes as strings. The base follows the text's prefix, as in C.
 std::int64_t ReadSize(const JSONValue& json) {
   const std::string text = JsonText(json, "[size]");
@@ -154,7 +158,7 @@ GDriveHTTPChildRequest::GDriveHTTPChildRequest(AuthInfoPtr auth, const std::stri
     : AuthenticatedWebRequest(std::move(auth)) {
   url_ = DriveApiUrl() +
          "files?q=" + UrlEncode(QuoteForQuery(folder_id) + " in parents and trashed=false") +
-         "&fields=" + kChildFields;
+         "&fields=" + kChildFields + "&pageSize=" + kChildPageSize;
   if (!page_token.empty()) url_ += "&pageToken=" + UrlEncode(page_token);
   SetApiHeaders();
 }

@@ -325,11 +325,12 @@ http::Reply Google::List(const Request& request) {
   const Item* folder = tree_.ById(query.folder_id);
   Require(folder != nullptr, FileNotFound(query.folder_id));
 
-  std::size_t page_size = std::min(environment_.page_limit, kLargestPage);
+  // A page asked for holds at most kLargestPage; without pageSize, it holds every child.
+  std::size_t page_size = environment_.page_limit;
   if (call.query.contains("pageSize")) {
     const auto wanted = ParseCount(call.Query("pageSize"));
     Require(wanted && *wanted > 0, Invalid("Invalid Value"));
-    page_size = std::min(page_size, static_cast<std::size_t>(*wanted));
+    page_size = std::min({page_size, kLargestPage, static_cast<std::size_t>(*wanted)});
   }
   std::size_t position = 0;
   if (call.query.contains("pageToken")) {
