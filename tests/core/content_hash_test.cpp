@@ -6,57 +6,10 @@
 
 #include "host/protected.h"
 #include "tests/support/host_test.h"
+#include "tests/support/quick_xor_vectors.h"
 
 namespace cirrolink {
 namespace {
-
-// The published vectors: size, input and hash, both in base64. An input that is not base64 names
-// the bytes (7·i + 3) mod 256.
-struct Vector {
-  std::size_t size;
-  std::string input;
-  std::string hash;
-};
-
-std::vector<Vector> ReadVectors() {
-  std::ifstream file(CIRROLINK_TEST_DATA "/quickxorhash.tsv");
-  std::vector<Vector> vectors;
-  std::string line;
-  while (std::getline(file, line)) {
-    if (line.empty() || line.starts_with('#')) continue;
-    std::istringstream fields(line);
-    Vector vector;
-    std::string size;
-    std::getline(fields, size, '\t');
-    std::getline(fields, vector.input, '\t');
-    std::getline(fields, vector.hash, '\t');
-    vector.size = std::stoul(size);
-    vectors.push_back(vector);
-  }
-  return vectors;
-}
-
-// Any base64, without the strictness of a digest's.
-std::string DecodeBase64(std::string_view text) {
-  constexpr std::string_view kDigits =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string bytes;
-  std::uint32_t bits = 0;
-  int pending = 0;
-  for (const char c : text) {
-    if (c == '=') break;
-    bits = bits << 6 | static_cast<std::uint32_t>(kDigits.find(c));
-    if ((pending += 6) >= 8) bytes += static_cast<char>(bits >> (pending -= 8));
-  }
-  return bytes;
-}
-
-std::string InputOf(const Vector& vector) {
-  if (vector.input.find('(') == std::string::npos) return DecodeBase64(vector.input);
-  std::string bytes(vector.size, '\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((7 * i + 3) % 256);
-  return bytes;
-}
 
 ContentHash Hash(ContentHashKind kind, std::string_view bytes, std::size_t piece) {
   ContentHasher hasher(kind);
@@ -68,18 +21,17 @@ ContentHash Hash(ContentHashKind kind, std::string_view bytes, std::size_t piece
 }
 
 TEST(ContentHashTest, QuickXorGivesThePublishedVectorsInPiecesOfAnySize) {
-  const std::vector<Vector> vectors = ReadVectors();
+  const std::vector<testing_support::QuickXorVector> vectors =
+      testing_support::ReadQuickXorVectors();
   ASSERT_EQ(vectors.size(), 12);
-  for (const Vector& vector : vectors) {
-    const std::string input = InputOf(vector);
-    ASSERT_EQ(input.size(), vector.size);
-    const auto expected = ContentHashFromBase64(ContentHashKind::QuickXor, vector.hash);
-    ASSERT_TRUE(expected) << vector.hash;
+  for (const auto& [input, hash] : vectors) {
+    const auto expected = ContentHashFromBase64(ContentHashKind::QuickXor, hash);
+    ASSERT_TRUE(expected) << hash;
     // Pieces that end inside a lane's round, on it, and past it.
     for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{160},
                                     std::size_t{161}, std::size_t{65536}, input.size() + 1}) {
       EXPECT_EQ(Hash(ContentHashKind::QuickXor, input, piece), expected)
-          << vector.size << " bytes in pieces of " << piece;
+          << input.size() << " bytes in pieces of " << piece;
     }
   }
 }

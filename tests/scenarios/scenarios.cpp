@@ -627,17 +627,32 @@ TEST_P(ConnectorScenario, ADocumentWhoseStatedSizeIsOffOpens) {
 
 // Large saves, through an upload session
 
+std::optional<Document> ConnectorScenario::OpenForALargeSave(std::string& content) {
+  const std::optional<std::size_t> size = connector().session_upload_size();
+  if (!size) return std::nullopt;
+  tree().Put("Large.pdf", "small");
+  auto opened = SignIn().Open("/Large.pdf");
+  EXPECT_EQ(opened.error(), velmora::kNoError) << standin::Describe(opened.error());
+  if (!opened) return std::nullopt;
+  content.assign(*size, 'x');
+  EXPECT_EQ(opened->Replace(content), velmora::kNoError);
+  return *std::move(opened);
+}
+
+void ConnectorScenario::ExpectSavedInPlace(const Document& document, const std::string& content) {
+  EXPECT_EQ(*document.path().Name(), "Large.pdf");
+  EXPECT_TRUE(tree().Read("Large.pdf") == content);
+  EXPECT_THAT(tree().List(), ElementsAreArray({"Large.pdf"})) << "no conflicted copy";
+}
+
 // The reply to the request that opened a session was lost, and the session stays open: on a
 // business drive it holds the document's name for hours. The next save stores the edit all the
 // same, in place where the service allows it, else as a conflicted copy that the document becomes.
 TEST_P(ConnectorScenario, ASessionWhoseReplyWasLostKeepsNoSaveFromStoringTheEdit) {
-  const std::optional<std::size_t> size = connector().session_upload_size();
-  if (!size) GTEST_SKIP() << "the connector opens no upload session";
-  tree().Put("Large.pdf", "small");
-  const RemoteAccount account = SignIn();
-  Document document = *account.Open("/Large.pdf");
-  const std::string content(*size, 'x');
-  ASSERT_EQ(document.Replace(content), velmora::kNoError);
+  std::string content;
+  std::optional<Document> opened = OpenForALargeSave(content);
+  if (!opened) GTEST_SKIP() << "the connector opens no upload session";
+  Document& document = *opened;
   INJECT_OR_SKIP(Fault::kSessionReplyLost);
   EXPECT_NE(document.Save(), velmora::kNoError);
   EXPECT_EQ(tree().Read("Large.pdf"), "small");
@@ -654,37 +669,27 @@ TEST_P(ConnectorScenario, ASessionWhoseReplyWasLostKeepsNoSaveFromStoringTheEdit
 }
 
 TEST_P(ConnectorScenario, ALargeSaveWhoseLastReplyWasLostIsDone) {
-  const std::optional<std::size_t> size = connector().session_upload_size();
-  if (!size) GTEST_SKIP() << "the connector opens no upload session";
-  tree().Put("Large.pdf", "small");
-  const RemoteAccount account = SignIn();
-  Document document = *account.Open("/Large.pdf");
-  const std::string content(*size, 'x');
-  ASSERT_EQ(document.Replace(content), velmora::kNoError);
+  std::string content;
+  std::optional<Document> opened = OpenForALargeSave(content);
+  if (!opened) GTEST_SKIP() << "the connector opens no upload session";
+  Document& document = *opened;
   if (!connector().LoseUploadReply({})) GTEST_SKIP() << "the service cannot lose that reply";
 
   EXPECT_EQ(document.Save(), velmora::kNoError);
-  EXPECT_EQ(*document.path().Name(), "Large.pdf");
-  EXPECT_TRUE(tree().Read("Large.pdf") == content);
-  EXPECT_THAT(tree().List(), ElementsAreArray({"Large.pdf"})) << "no conflicted copy";
+  ExpectSavedInPlace(document, content);
   EXPECT_EQ(document.Close(), velmora::kNoError);
 }
 
 // A 412 to the condition of a session is no proof that someone else saved.
 TEST_P(ConnectorScenario, ALargeSaveOfAnUnchangedDocumentGoesInPlace) {
-  const std::optional<std::size_t> size = connector().session_upload_size();
-  if (!size) GTEST_SKIP() << "the connector opens no upload session";
-  tree().Put("Large.pdf", "small");
-  const RemoteAccount account = SignIn();
-  Document document = *account.Open("/Large.pdf");
+  std::string content;
+  std::optional<Document> opened = OpenForALargeSave(content);
+  if (!opened) GTEST_SKIP() << "the connector opens no upload session";
+  Document& document = *opened;
   INJECT_OR_SKIP(Fault::kSessionConditionRefused);
 
-  const std::string content(*size, 'x');
-  ASSERT_EQ(document.Replace(content), velmora::kNoError);
   ASSERT_EQ(document.Save(), velmora::kNoError);
-  EXPECT_EQ(*document.path().Name(), "Large.pdf");
-  EXPECT_TRUE(tree().Read("Large.pdf") == content);
-  EXPECT_THAT(tree().List(), ElementsAreArray({"Large.pdf"})) << "no conflicted copy";
+  ExpectSavedInPlace(document, content);
   EXPECT_EQ(document.Close(), velmora::kNoError);
 }
 

@@ -188,6 +188,12 @@ class ConnectorScenario : public HostTest, public testing::WithParamInterface<Co
   // Skips the scenario when the fault cannot be had.
   bool InjectOrSkip(Fault fault);
 
+  // Signs in and opens "Large.pdf", a small document, and gives it `content`, so large that its
+  // save goes up through an upload session. Nothing when the connector opens none.
+  std::optional<standin::Document> OpenForALargeSave(std::string& content);
+  // The save went to the document itself, whole, and made no conflicted copy.
+  void ExpectSavedInPlace(const standin::Document& document, const std::string& content);
+
  private:
   // Walks the suite's road again and again, with a fault at a new place each time.
   friend class FaultSweep;

@@ -56,6 +56,16 @@ class DocumentFlowTest : public HostTest {
   void Answer(std::initializer_list<std::uint32_t> answers) {
     alerts().answers.insert(alerts().answers.end(), answers);
   }
+  // Opens the document, checking it out, and closes it unsaved, taking the discard that the close
+  // offers.
+  void ExpectTheCloseToDiscardTheCheckOut() {
+    Answer({kFirst});
+    Show();
+    Answer({kFirst});
+    EXPECT_EQ(standin::CloseActiveDocument(host()), velmora::kNoError);
+    EXPECT_THAT(alerts().shown.back().message, testing::StartsWith("The document is checked out"));
+  }
+
   void Then(std::function<void(standin::Dialog&)> script) {
     host().dialogs().scripts.push_back(std::move(script));
   }
@@ -366,11 +376,7 @@ TEST_F(DocumentFlowTest, ASaveWhoseCheckOutCouldNotBeReadIsStillCheckedInAtClose
 }
 
 TEST_F(DocumentFlowTest, ClosingAnUnsavedCheckOutOffersToDiscardIt) {
-  Answer({kFirst});
-  Show();
-  Answer({kFirst});
-  EXPECT_EQ(standin::CloseActiveDocument(host()), velmora::kNoError);
-  EXPECT_THAT(alerts().shown.back().message, testing::StartsWith("The document is checked out"));
+  ExpectTheCloseToDiscardTheCheckOut();
   EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), "");
 }
 
@@ -378,11 +384,7 @@ TEST_F(DocumentFlowTest, ClosingAnUnsavedCheckOutOffersToDiscardIt) {
 // written since.
 TEST_F(DocumentFlowTest, ACheckOutThatMovedTheTagIsStillOfferedForDiscard) {
   contracts_.MoveContentTagWithMetadata();
-  Answer({kFirst});
-  Show();
-  Answer({kFirst});
-  EXPECT_EQ(standin::CloseActiveDocument(host()), velmora::kNoError);
-  EXPECT_THAT(alerts().shown.back().message, testing::StartsWith("The document is checked out"));
+  ExpectTheCloseToDiscardTheCheckOut();
   EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), "");
 }
 

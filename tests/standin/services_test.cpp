@@ -10,6 +10,7 @@
 #include "standin/services/microsoft/microsoft.h"
 #include "standin/services/text.h"
 #include "tests/standin/services_fixture.h"
+#include "tests/support/quick_xor_vectors.h"
 
 namespace standin {
 namespace {
@@ -208,51 +209,19 @@ TEST(Digest, HashesTheStandardsExamplesAndEachEdgeOfABlock) {
   }
 }
 
-std::string DecodeBase64(std::string_view text) {
-  constexpr std::string_view kDigits =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string bytes;
-  std::uint32_t bits = 0;
-  int pending = 0;
-  for (const char c : text.substr(0, text.find('='))) {
-    bits = bits << 6 | static_cast<std::uint32_t>(kDigits.find(c));
-    if ((pending += 6) >= 8) bytes += static_cast<char>(bits >> (pending -= 8));
-  }
-  return bytes;
-}
-
-// The published vectors: size, input and hash, both in base64. An input that is not base64 names
-// the bytes (7·i + 3) mod 256.
 TEST(Digest, QuickXorGivesThePublishedVectorsInPiecesOfAnySize) {
-  std::ifstream file(CIRROLINK_TEST_DATA "/quickxorhash.tsv");
-  std::string line;
-  int vectors = 0;
-  while (std::getline(file, line)) {
-    if (line.empty() || line.starts_with('#')) continue;
-    std::istringstream fields(line);
-    std::string size, input, hash;
-    std::getline(fields, size, '\t');
-    std::getline(fields, input, '\t');
-    std::getline(fields, hash, '\t');
-    std::string bytes(std::stoul(size), '\0');
-    if (input.find('(') == std::string::npos) {
-      bytes = DecodeBase64(input);
-    } else {
-      for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>((7 * i + 3) % 256);
-    }
-    ASSERT_EQ(bytes.size(), std::stoul(size));
-    ++vectors;
+  const auto vectors = cirrolink::testing_support::ReadQuickXorVectors();
+  EXPECT_EQ(vectors.size(), 12);
+  for (const auto& [bytes, hash] : vectors) {
     for (const std::size_t piece :
          {std::size_t{1}, std::size_t{159}, std::size_t{160}, std::size_t{100000}}) {
       Digest digest(DigestKind::kQuickXor);
       for (std::size_t done = 0; done < bytes.size(); done += piece) {
         digest.Update(std::string_view(bytes).substr(done, piece));
       }
-      EXPECT_EQ(ToBase64(digest.Finish()), hash) << size << " bytes in pieces of " << piece;
+      EXPECT_EQ(ToBase64(digest.Finish()), hash) << bytes.size() << " bytes in pieces of " << piece;
     }
   }
-  EXPECT_EQ(vectors, 12);
 }
 
 TEST_F(ServicesTest, RefusesAndLogsWhatItDoesNotKnow) {
