@@ -26,6 +26,13 @@ if(CIRROLINK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Every test program links the whole module, so its debug information is kept compressed and its
+# relocations packed: uncompressed, the test build took nearly 7 GB of disk.
+if(CMAKE_BUILD_TYPE MATCHES "Deb")
+  add_compile_options(-gz)
+  add_link_options(-gz -Wl,-z,pack-relative-relocs)
+endif()
+
 if(CIRROLINK_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
