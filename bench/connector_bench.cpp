@@ -141,11 +141,16 @@ class ConnectorRun {
   }
 
   // Each round opens a document of which the account's cache holds nothing, and then opens it
-  // again.
+  // again. An open that is not measured goes first: what a service does once for a document, such
+  // as reckoning its hashes on the first ask, and the warming of a fresh connection are no part of
+  // what an open costs.
   void MeasureOpens(Figure& first_open, Figure& reopen) {
     const fs::path downloaded = scratch_ / "downloaded.pdf";
     const fs::path copied = scratch_ / "copied.pdf";
     std::uint64_t content_moved = 0;
+    PurgeCache();
+    Check(OpenDocument(account_, kFirstOpenDocument).Close(),
+          std::string("cannot close ") + kFirstOpenDocument);
     for (int round = 0; round < bench_.options.rounds(); ++round) {
       const std::string location = kFirstOpenDocument;
       PurgeCache();
