@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "standin/http/digest.h"
 #include "standin/http/message.h"
-#include "standin/http/system_digest.h"
 
 namespace standin::http {
 namespace {
@@ -103,7 +103,7 @@ std::string Base64Url(std::string_view bytes) {
 }
 
 std::string PkceChallenge(std::string_view verifier) {
-  SystemDigest digest(SystemDigestKind::kSha256);
+  Digest digest(DigestKind::kSha256);
   digest.Update(verifier);
   return Base64Url(digest.Finish());
 }

@@ -27,8 +27,8 @@ class CacheOnDiskTest : public DiskHostTest {
     service().ClearCounts();
   }
 
-  std::string Read() {
-    return *standin::RemoteAccount(host(), scenarios::kDiskKey, id_).Read("/Doc.pdf");
+  std::string Read(const std::string& location = "/Doc.pdf") {
+    return *standin::RemoteAccount(host(), scenarios::kDiskKey, id_).Read(location);
   }
 
   fs::path Store() { return host().paths().user_data_folder() / "CCache" / "A" / "disk" / id_; }
@@ -42,6 +42,15 @@ class CacheOnDiskTest : public DiskHostTest {
     ReplaceHost();
     change();
     StartWithDisk();
+  }
+
+  // The cache still holds what the index names: after a restart, the document opens with no
+  // download.
+  void ExpectTheCopyKeptOverARestart() {
+    RestartAfter([] {});
+    service().ClearCounts();
+    EXPECT_EQ(Read(), "the service's bytes");
+    EXPECT_EQ(service().bytes_downloaded(), 0);
   }
 
   std::string id_;
@@ -95,16 +104,11 @@ TEST_F(CacheOnDiskTest, ContentOfAnotherLengthThanStatedIsNoneWithoutAHash) {
 TEST_F(CacheOnDiskTest, AnIndexIsReplacedAlsoByAHostThatMovesAFileOnlyWhereNoneIs) {
   tree().Put("Other.pdf", "other bytes");
   host().faults().Fail("PassPathName", {.nth = 1});
-  const auto read_other = [&] {
-    return *standin::RemoteAccount(host(), scenarios::kDiskKey, id_).Read("/Other.pdf");
-  };
-  EXPECT_EQ(read_other(), "other bytes");
+  EXPECT_EQ(Read("/Other.pdf"), "other bytes");
   ASSERT_EQ(host().faults().struck(), 1);
 
-  RestartAfter([] {});
-  service().ClearCounts();
-  EXPECT_EQ(Read(), "the service's bytes");
-  EXPECT_EQ(read_other(), "other bytes");
+  ExpectTheCopyKeptOverARestart();
+  EXPECT_EQ(Read("/Other.pdf"), "other bytes");
   EXPECT_EQ(service().bytes_downloaded(), 0);
 }
 
@@ -115,15 +119,10 @@ TEST_F(CacheOnDiskTest, AnIndexThatCouldNotBeReadIsNotWrittenOverInThatRun) {
   const std::string index = ReadWholeFile(Store() / "Cache.json");
   RestartAfter([] {});
   host().faults().Fail("ReadFile", {.nth = 1});
-  EXPECT_EQ(*standin::RemoteAccount(host(), scenarios::kDiskKey, id_).Read("/Other.pdf"),
-            "other bytes");
+  EXPECT_EQ(Read("/Other.pdf"), "other bytes");
   ASSERT_EQ(host().faults().struck(), 1);
   EXPECT_EQ(ReadWholeFile(Store() / "Cache.json"), index);
-
-  RestartAfter([] {});
-  service().ClearCounts();
-  EXPECT_EQ(Read(), "the service's bytes");
-  EXPECT_EQ(service().bytes_downloaded(), 0);
+  ExpectTheCopyKeptOverARestart();
 }
 
 // Another process on the same profile may be midway through storing a copy: neither its copy nor
@@ -162,15 +161,10 @@ TEST_F(CacheOnDiskTest, AMoveThatLostItsFileLeavesTheIndexOfAnotherProcess) {
     fs::remove(ours[0]);
     WriteWholeFile(Store() / "Cache.json", theirs);
   });
-  EXPECT_EQ(*standin::RemoteAccount(host(), scenarios::kDiskKey, id_).Read("/Other.pdf"),
-            "other bytes");
+  EXPECT_EQ(Read("/Other.pdf"), "other bytes");
   ASSERT_TRUE(fs::exists(Store() / "Cache.json"));
   EXPECT_EQ(ReadWholeFile(Store() / "Cache.json"), theirs);
-
-  RestartAfter([] {});
-  service().ClearCounts();
-  EXPECT_EQ(Read(), "the service's bytes");
-  EXPECT_EQ(service().bytes_downloaded(), 0);
+  ExpectTheCopyKeptOverARestart();
 }
 
 TEST_F(CacheOnDiskTest, ADamagedIndexCostsADownload) {

@@ -627,32 +627,36 @@ TEST_P(ConnectorScenario, ADocumentWhoseStatedSizeIsOffOpens) {
 
 // Large saves, through an upload session
 
-std::optional<Document> ConnectorScenario::OpenForALargeSave(std::string& content) {
+std::optional<ConnectorScenario::LargeSave> ConnectorScenario::OpenForALargeSave() {
   const std::optional<std::size_t> size = connector().session_upload_size();
   if (!size) return std::nullopt;
   tree().Put("Large.pdf", "small");
   auto opened = SignIn().Open("/Large.pdf");
   EXPECT_EQ(opened.error(), velmora::kNoError) << standin::Describe(opened.error());
   if (!opened) return std::nullopt;
-  content.assign(*size, 'x');
-  EXPECT_EQ(opened->Replace(content), velmora::kNoError);
-  return *std::move(opened);
+  LargeSave save{*std::move(opened), std::string(*size, 'x')};
+  EXPECT_EQ(save.document.Replace(save.content), velmora::kNoError);
+  return save;
 }
 
-void ConnectorScenario::ExpectSavedInPlace(const Document& document, const std::string& content) {
-  EXPECT_EQ(*document.path().Name(), "Large.pdf");
-  EXPECT_TRUE(tree().Read("Large.pdf") == content);
+void ConnectorScenario::ExpectItSavesInPlace(LargeSave& save) {
+  ASSERT_EQ(save.document.Save(), velmora::kNoError);
+  EXPECT_EQ(*save.document.path().Name(), "Large.pdf");
+  EXPECT_TRUE(tree().Read("Large.pdf") == save.content);
   EXPECT_THAT(tree().List(), ElementsAreArray({"Large.pdf"})) << "no conflicted copy";
+  EXPECT_EQ(save.document.Close(), velmora::kNoError);
 }
+
+#define OPEN_FOR_A_LARGE_SAVE_OR_SKIP(save)            \
+  std::optional<LargeSave> save = OpenForALargeSave(); \
+  if (!save) GTEST_SKIP() << "the connector opens no upload session"
 
 // The reply to the request that opened a session was lost, and the session stays open: on a
 // business drive it holds the document's name for hours. The next save stores the edit all the
 // same, in place where the service allows it, else as a conflicted copy that the document becomes.
 TEST_P(ConnectorScenario, ASessionWhoseReplyWasLostKeepsNoSaveFromStoringTheEdit) {
-  std::string content;
-  std::optional<Document> opened = OpenForALargeSave(content);
-  if (!opened) GTEST_SKIP() << "the connector opens no upload session";
-  Document& document = *opened;
+  OPEN_FOR_A_LARGE_SAVE_OR_SKIP(save);
+  Document& document = save->document;
   INJECT_OR_SKIP(Fault::kSessionReplyLost);
   EXPECT_NE(document.Save(), velmora::kNoError);
   EXPECT_EQ(tree().Read("Large.pdf"), "small");
@@ -660,7 +664,7 @@ TEST_P(ConnectorScenario, ASessionWhoseReplyWasLostKeepsNoSaveFromStoringTheEdit
   connector().ClearFaults();
   ASSERT_EQ(document.Save(), velmora::kNoError);
   const std::string saved_as = *document.path().Name();
-  EXPECT_TRUE(tree().Read(saved_as) == content) << saved_as;
+  EXPECT_TRUE(tree().Read(saved_as) == save->content) << saved_as;
   EXPECT_EQ(tree().List().size(), saved_as == "Large.pdf" ? 1u : 2u);
   if (saved_as != "Large.pdf") {
     EXPECT_EQ(tree().Read("Large.pdf"), "small");
@@ -669,28 +673,16 @@ TEST_P(ConnectorScenario, ASessionWhoseReplyWasLostKeepsNoSaveFromStoringTheEdit
 }
 
 TEST_P(ConnectorScenario, ALargeSaveWhoseLastReplyWasLostIsDone) {
-  std::string content;
-  std::optional<Document> opened = OpenForALargeSave(content);
-  if (!opened) GTEST_SKIP() << "the connector opens no upload session";
-  Document& document = *opened;
+  OPEN_FOR_A_LARGE_SAVE_OR_SKIP(save);
   if (!connector().LoseUploadReply({})) GTEST_SKIP() << "the service cannot lose that reply";
-
-  EXPECT_EQ(document.Save(), velmora::kNoError);
-  ExpectSavedInPlace(document, content);
-  EXPECT_EQ(document.Close(), velmora::kNoError);
+  ExpectItSavesInPlace(*save);
 }
 
 // A 412 to the condition of a session is no proof that someone else saved.
 TEST_P(ConnectorScenario, ALargeSaveOfAnUnchangedDocumentGoesInPlace) {
-  std::string content;
-  std::optional<Document> opened = OpenForALargeSave(content);
-  if (!opened) GTEST_SKIP() << "the connector opens no upload session";
-  Document& document = *opened;
+  OPEN_FOR_A_LARGE_SAVE_OR_SKIP(save);
   INJECT_OR_SKIP(Fault::kSessionConditionRefused);
-
-  ASSERT_EQ(document.Save(), velmora::kNoError);
-  ExpectSavedInPlace(document, content);
-  EXPECT_EQ(document.Close(), velmora::kNoError);
+  ExpectItSavesInPlace(*save);
 }
 
 // The cache

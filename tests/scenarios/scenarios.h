@@ -188,11 +188,17 @@ class ConnectorScenario : public HostTest, public testing::WithParamInterface<Co
   // Skips the scenario when the fault cannot be had.
   bool InjectOrSkip(Fault fault);
 
-  // Signs in and opens "Large.pdf", a small document, and gives it `content`, so large that its
-  // save goes up through an upload session. Nothing when the connector opens none.
-  std::optional<standin::Document> OpenForALargeSave(std::string& content);
-  // The save went to the document itself, whole, and made no conflicted copy.
-  void ExpectSavedInPlace(const standin::Document& document, const std::string& content);
+  // "Large.pdf", a small document, open and given `content`, so large that its save goes up
+  // through an upload session.
+  struct LargeSave {
+    standin::Document document;
+    std::string content;
+  };
+  // Signs in and opens it. Nothing when the connector opens no upload session.
+  std::optional<LargeSave> OpenForALargeSave();
+  // Saves and closes it, and expects the save to have gone to the document itself, whole, with no
+  // conflicted copy.
+  void ExpectItSavesInPlace(LargeSave& save);
 
  private:
   // Walks the suite's road again and again, with a fault at a new place each time.

@@ -9,21 +9,23 @@
 #include <stdexcept>
 #include <vector>
 
-#include "standin/http/system_digest.h"
+#include "standin/http/digest.h"
 
 namespace standin::http {
 
-struct SystemDigest::Handles {
+struct Digest::System {
   BCRYPT_ALG_HANDLE algorithm = nullptr;
   BCRYPT_HASH_HANDLE hash = nullptr;
   std::vector<UCHAR> object;  // The hash's memory, which the caller provides.
   DWORD size = 0;
 
-  ~Handles() {
+  ~System() {
     if (hash) BCryptDestroyHash(hash);
     if (algorithm) BCryptCloseAlgorithmProvider(algorithm, 0);
   }
 };
+
+void Digest::SystemEnd::operator()(System* system) const { delete system; }
 
 namespace {
 
@@ -31,14 +33,16 @@ void Check(NTSTATUS status) {
   if (!BCRYPT_SUCCESS(status)) throw std::runtime_error("the system cannot compute a digest");
 }
 
-LPCWSTR AlgorithmOf(SystemDigestKind kind) {
+LPCWSTR AlgorithmOf(DigestKind kind) {
   switch (kind) {
-    case SystemDigestKind::kSha1:
+    case DigestKind::kSha1:
       return BCRYPT_SHA1_ALGORITHM;
-    case SystemDigestKind::kMd5:
+    case DigestKind::kMd5:
       return BCRYPT_MD5_ALGORITHM;
-    case SystemDigestKind::kSha256:
+    case DigestKind::kSha256:
       return BCRYPT_SHA256_ALGORITHM;
+    case DigestKind::kQuickXor:
+      break;
   }
   throw std::invalid_argument("no system digest of that kind");
 }
@@ -53,30 +57,29 @@ DWORD Property(BCRYPT_HANDLE handle, LPCWSTR name) {
 
 }  // namespace
 
-SystemDigest::SystemDigest(SystemDigestKind kind) : handles_(std::make_unique<Handles>()) {
-  Check(BCryptOpenAlgorithmProvider(&handles_->algorithm, AlgorithmOf(kind), nullptr, 0));
-  handles_->object.resize(Property(handles_->algorithm, BCRYPT_OBJECT_LENGTH));
-  handles_->size = Property(handles_->algorithm, BCRYPT_HASH_LENGTH);
-  Check(BCryptCreateHash(handles_->algorithm, &handles_->hash, handles_->object.data(),
-                         static_cast<ULONG>(handles_->object.size()), nullptr, 0, 0));
+Digest::SystemPtr Digest::StartSystem(DigestKind kind) {
+  SystemPtr system(new System);
+  Check(BCryptOpenAlgorithmProvider(&system->algorithm, AlgorithmOf(kind), nullptr, 0));
+  system->object.resize(Property(system->algorithm, BCRYPT_OBJECT_LENGTH));
+  system->size = Property(system->algorithm, BCRYPT_HASH_LENGTH);
+  Check(BCryptCreateHash(system->algorithm, &system->hash, system->object.data(),
+                         static_cast<ULONG>(system->object.size()), nullptr, 0, 0));
+  return system;
 }
 
-SystemDigest::~SystemDigest() = default;
-
-void SystemDigest::Update(std::string_view bytes) {
+void Digest::UpdateSystem(System& system, std::string_view bytes) {
   while (!bytes.empty()) {
     const std::size_t count =
         std::min<std::size_t>(bytes.size(), std::numeric_limits<ULONG>::max());
-    Check(BCryptHashData(handles_->hash, reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data())),
+    Check(BCryptHashData(system.hash, reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data())),
                          static_cast<ULONG>(count), 0));
     bytes.remove_prefix(count);
   }
 }
 
-std::string SystemDigest::Finish() {
-  std::string digest(handles_->size, '\0');
-  Check(
-      BCryptFinishHash(handles_->hash, reinterpret_cast<PUCHAR>(digest.data()), handles_->size, 0));
+std::string Digest::FinishSystem(System& system) {
+  std::string digest(system.size, '\0');
+  Check(BCryptFinishHash(system.hash, reinterpret_cast<PUCHAR>(digest.data()), system.size, 0));
   return digest;
 }
 
