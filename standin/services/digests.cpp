@@ -10,8 +10,8 @@ std::string DigestOf(DigestKind kind, std::string_view bytes) {
   return digest.Finish();
 }
 
-std::string ToHex(std::string_view bytes) {
-  constexpr char kDigits[] = "0123456789abcdef";
+std::string ToHex(std::string_view bytes, Digits digits) {
+  const char* kDigits = digits == Digits::kUpper ? "0123456789ABCDEF" : "0123456789abcdef";
   std::string hex;
   for (const unsigned char byte : bytes) {
     hex += kDigits[byte >> 4];

@@ -15,7 +15,8 @@ using http::kDigestKinds;
 
 std::string DigestOf(DigestKind kind, std::string_view bytes);
 
-std::string ToHex(std::string_view bytes);
+enum class Digits { kLower, kUpper };
+std::string ToHex(std::string_view bytes, Digits digits = Digits::kLower);
 std::string ToBase64(std::string_view bytes);
 
 }  // namespace standin

@@ -169,27 +169,36 @@ TEST_F(MicrosoftTest, PagesListingsAsGraphDoes) {
   EXPECT_THAT(Names(folder + "?$expand=children"), ElementsAre("d.pdf", "e.pdf"));
 }
 
-// quickXorHash on every drive; SHA-1 too on personal ones.
+// quickXorHash on every drive, though business ones state no hash of an empty file; an upper-case
+// SHA-256 too on personal ones, which no longer state a SHA-1.
 TEST_F(MicrosoftTest, StatesTheHashesOfAFileAsEachKindOfDriveDoes) {
   constexpr char kQuickXor[] = "ZkiDHOZABwAAAAAABQAAAAAAAAA=";  // Of "first".
   EXPECT_EQ(Parsed(Get(file_))["file"]["hashes"], Json({{"quickXorHash", kQuickXor}}));
+  tree_.Put("empty.pdf", "");
+  EXPECT_EQ(Parsed(Get(drive_ + "/root:/empty.pdf"))["file"]["hashes"], Json::object());
   tree_.MakeFolder("docs");
   EXPECT_FALSE(Parsed(Get(drive_ + "/root:/docs"))["folder"].is_null());
   EXPECT_FALSE(Parsed(Get(drive_ + "/root:/docs")).contains("file"));
 
-  services_.Tree("onedrive").Put("mine.pdf", "first");
+  ItemTree& personal = services_.Tree("onedrive");
+  personal.Put("mine.pdf", "first");
+  personal.Put("empty.pdf", "");
   token_ =
       services_.OAuth("onedrive")
           .Issue({.user = kPersonalUser, .scope = "Files.ReadWrite", .resource = kGraphResource})
           .access_token;
-  const Json mine = Parsed(Get(kGraph + "/me/drive/root:/mine.pdf"));
-  EXPECT_EQ(mine["file"]["hashes"],
-            Json({{"quickXorHash", kQuickXor},
-                  {"sha1Hash", "e0996a37c13d44c3b06074939d43fa3759bd32c1"}}));
+  const auto hashes = [&](const std::string& name) {
+    return Parsed(Get(kGraph + "/me/drive/root:/" + name))["file"]["hashes"];
+  };
+  EXPECT_EQ(
+      hashes("mine.pdf"),
+      Json({{"quickXorHash", kQuickXor},
+            {"sha256Hash", "A7937B64B8CAA58F03721BB6BACF5C78CB235FEBE0E70B1B84CD99541461A08E"}}));
+  EXPECT_EQ(hashes("empty.pdf")["quickXorHash"], "AAAAAAAAAAAAAAAAAAAAAAAAAAA=");
   // A new version has hashes of its own.
-  services_.Tree("onedrive").Put("mine.pdf", "12345");
-  EXPECT_EQ(Parsed(Get(kGraph + "/me/drive/root:/mine.pdf"))["file"]["hashes"]["sha1Hash"],
-            "8cb2237d0679ca88db6464eac60da96345513964");
+  personal.Put("mine.pdf", "12345");
+  EXPECT_EQ(hashes("mine.pdf")["sha256Hash"],
+            "5994471ABB01112AFCC18159F6CC74B4F511B99806DA59B3CAF5A9C173CACFC5");
 }
 
 TEST_F(MicrosoftTest, ResolvesAddressesStrictly) {

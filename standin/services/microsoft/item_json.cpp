@@ -79,10 +79,15 @@ Json ItemJson(const Drive& drive, const Item& item, const User& user) {
     const Content& content = *drive.SeenBy(item, user).content;
     json["size"] = drive.StatedSize(item, user);
     json["file"]["mimeType"] = MimeTypeOf(item.name);
-    // Each reckoned once for each version of the content.
-    Json& hashes = json["file"]["hashes"];
-    hashes["quickXorHash"] = ToBase64(content.Hash(DigestKind::kQuickXor));
-    if (is_personal) hashes["sha1Hash"] = ToHex(content.Hash(DigestKind::kSha1));
+    // Each reckoned once for each version of the content. Personal drives no longer state a
+    // SHA-1; business ones state nothing of an empty file.
+    Json& hashes = json["file"]["hashes"] = Json::object();
+    if (is_personal || content.size() > 0) {
+      hashes["quickXorHash"] = ToBase64(content.Hash(DigestKind::kQuickXor));
+    }
+    if (is_personal) {
+      hashes["sha256Hash"] = ToHex(content.Hash(DigestKind::kSha256), Digits::kUpper);
+    }
   }
   if (!item.parent) json["root"] = Json::object();
   return json;

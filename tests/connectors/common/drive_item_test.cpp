@@ -28,7 +28,8 @@ TEST(DriveItemTest, AFolderFacetMakesAFolderWithOrWithoutItsCount) {
   }
 }
 
-// Personal drives give "sha1Hash" as well, though not always; business drives "quickXorHash" alone.
+// Every drive gives "quickXorHash", though a business drive none for some files. Personal drives
+// gave "sha1Hash" as well, and now give an upper-case "sha256Hash", which is not read.
 TEST(DriveItemTest, StatesTheBestHashOfAFileAndNoneThatIsNotADigest) {
   constexpr char kSha1[] = "a9993e364706816aba3e25717850c26c9cd0d89d";
   constexpr char kQuickXor[] = "SgAAAAAAAAAAAAAAAQAAAAAAAAA=";
@@ -44,6 +45,9 @@ TEST(DriveItemTest, StatesTheBestHashOfAFileAndNoneThatIsNotADigest) {
        sha1},
       {file(R"("sha1Hash":"A9993E364706816ABA3E25717850C26C9CD0D89D")"), sha1},
       {file(R"("quickXorHash":"SgAAAAAAAAAAAAAAAQAAAAAAAAA=")"), quick_xor},
+      {file(
+           R"("quickXorHash":"SgAAAAAAAAAAAAAAAQAAAAAAAAA=","sha256Hash":"BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD")"),
+       quick_xor},
       // A malformed SHA-1 leaves the quickXorHash, and a malformed one of those leaves nothing.
       {file(R"("quickXorHash":"SgAAAAAAAAAAAAAAAQAAAAAAAAA=","sha1Hash":"a9993e36")"), quick_xor},
       {file(R"("quickXorHash":"SgAAAAAAAAAAAAAAAQAAAAAAAA==")"), std::nullopt},

@@ -46,12 +46,12 @@ TEST_P(GenerationTest, SignsInBrowsesOpensAndSaves) {
   }
 }
 
-// Personal drives state a SHA-1 too, which is the better; business drives only a quickXorHash.
-TEST_P(GenerationTest, AFileStatesTheBestHashOfItsContentThatTheDriveGives) {
+// Personal drives no longer state a SHA-1, and state their SHA-256 only at times: the quickXorHash,
+// which every drive states, is the one to judge content by.
+TEST_P(GenerationTest, AFileStatesTheQuickXorHashOfItsContent) {
   Tree().Put("Reports/May.pdf", "may");
   const AuthInfoPtr auth = Auth(AddAccount());
-  const bool is_personal = GetParam().connector_key == std::string(kOneDriveKey);
-  ContentHasher hasher(is_personal ? ContentHashKind::Sha1 : ContentHashKind::QuickXor);
+  ContentHasher hasher(ContentHashKind::QuickXor);
   hasher.Update("may");
   const ContentHash expected = hasher.Finish();
 
