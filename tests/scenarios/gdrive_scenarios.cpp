@@ -22,9 +22,8 @@ class GDriveScenarios : public ServicesConnector {
 
 }  // namespace
 
-// Outside shared drives, Drive sends a listing that names no page size in one page, however
-// large the folder: long names make this one's whole listing heavier than any reply the module
-// reads, while a page of 1,000 of its entries stays well within it.
+// Long names make this folder's whole listing heavier than any reply the module reads, while a
+// page of 1,000 of its entries, the most that Drive sends at once, stays well within it.
 TEST_P(ConnectorScenario, AFolderHeavierThanAnyReplyListsWhole) {
   constexpr int kItems = 3'500;
   constexpr std::size_t kLongName = 10'000;

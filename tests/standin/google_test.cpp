@@ -76,7 +76,7 @@ TEST_F(GoogleTest, AListingIsCutIntoPagesBeforeTheTrashIsLeftOut) {
   EXPECT_EQ(Get(kApi + "/about?fields=user").status, 401);
 }
 
-TEST_F(GoogleTest, AListingWithoutAPageSizeComesWholeAndAPageAskedForHoldsAtMostAThousand) {
+TEST_F(GoogleTest, AListingPagesByAHundredUnlessAskedAndAPageAskedForHoldsAtMostAThousand) {
   constexpr std::size_t kChildren = 1'001;
   constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
   Item& folder = tree_.MakeFolder("docs");
@@ -89,7 +89,7 @@ TEST_F(GoogleTest, AListingWithoutAPageSizeComesWholeAndAPageAskedForHoldsAtMost
     std::size_t page_limit;
     std::size_t expected;
   } kCases[] = {
-      {"", kNoLimit, kChildren},
+      {"", kNoLimit, 100},
       {"&pageSize=5000", kNoLimit, 1'000},
       {"&pageSize=1000", kNoLimit, 1'000},
       {"&pageSize=7", kNoLimit, 7},

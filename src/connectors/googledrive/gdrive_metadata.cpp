@@ -17,8 +17,8 @@ constexpr char kChildFields[] =
     "files(capabilities(canEdit),createdTime,id,mimeType,modifiedTime,name,parents,size,shared),"
     "nextPageToken";
 
-// Left to itself, Drive sends a folder outside shared drives in one page, however large; a
-// page of the most it gives at once stays well within what a reply may weigh.
+// Left to itself, Drive sends 100 items a page. The most it gives at once lists a large folder in
+// a tenth of the requests, and a page of them stays well within what a reply may weigh.
 constexpr char kChildPageSize[] = "1000";
 
 // Drive writes sizes as strings. The base follows the text's prefix, as in C.

@@ -17,6 +17,7 @@ constexpr std::string_view kAccountsHost = "accounts.google.com";
 constexpr std::string_view kTokenHost = "oauth2.googleapis.com";
 constexpr char kFolderType[] = "application/vnd.google-apps.folder";
 constexpr std::size_t kLargestPage = 1000;
+constexpr std::size_t kDefaultPage = 100;
 
 // A "fields" parameter: each member with what it selects of its own members, all when empty.
 struct Selection {
@@ -325,12 +326,13 @@ http::Reply Google::List(const Request& request) {
   const Item* folder = tree_.ById(query.folder_id);
   Require(folder != nullptr, FileNotFound(query.folder_id));
 
-  // A page asked for holds at most kLargestPage; without pageSize, it holds every child.
-  std::size_t page_size = environment_.page_limit;
+  // A page asked for holds at most kLargestPage; without pageSize, at most kDefaultPage.
+  std::size_t page_size = std::min(environment_.page_limit, kDefaultPage);
   if (call.query.contains("pageSize")) {
     const auto wanted = ParseCount(call.Query("pageSize"));
     Require(wanted && *wanted > 0, Invalid("Invalid Value"));
-    page_size = std::min({page_size, kLargestPage, static_cast<std::size_t>(*wanted)});
+    page_size =
+        std::min({environment_.page_limit, kLargestPage, static_cast<std::size_t>(*wanted)});
   }
   std::size_t position = 0;
   if (call.query.contains("pageToken")) {
