@@ -94,8 +94,10 @@ TEST_F(BoxTest, PagesByMarkerAndRefusesAnOffsetOverTenThousand) {
   for (std::string marker;;) {
     pages.push_back(Parsed(Get(items + (marker.empty() ? "" : "&marker=" + marker))));
     for (const Json& entry : pages.back()["entries"]) names.push_back(entry["name"]);
-    marker = pages.back().value("next_marker", "");
-    if (marker.empty()) break;
+    const Json& next = pages.back().at("next_marker");
+    if (next.is_null()) break;
+    marker = next;
+    ASSERT_FALSE(marker.empty());
   }
   EXPECT_THAT(names, ElementsAre("a.pdf", "b.pdf", "c"));
   ASSERT_EQ(pages.size(), 2u);

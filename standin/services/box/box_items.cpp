@@ -215,10 +215,11 @@ http::Reply Box::ListItems(const Call& call, const Item& folder) const {
   // further.
   const Json order = Json::array({{{"by", "type"}, {"direction", "ASC"}}});
   if (by_marker) {
+    // The last page's marker is null, where some clients of Box would take "" for one more page.
     const bool more = offset + limit < count || environment_.endless_listings;
     return JsonReply(200, {{"entries", entries},
                            {"limit", limit},
-                           {"next_marker", more ? MarkerOf(offset + limit) : std::string()},
+                           {"next_marker", more ? Json(MarkerOf(offset + limit)) : Json()},
                            {"order", order}});
   }
   const std::size_t total_count =

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "connectors/box/box_asset_metadata.h"
 #include "standin/host/documents/remote_account.h"
+#include "standin/services/json.h"
 #include "tests/connectors/box/box_fixture.h"
 
 namespace cirrolink {
@@ -114,6 +117,39 @@ TEST_F(BoxBrowseTest, ListsEveryPageAndAsksNoMoreThanItNeeds) {
     EXPECT_THAT(Names(folder), ElementsAre("a.pdf", "0.pdf", "1.pdf", "2.pdf", "3.pdf"));
     EXPECT_EQ(PagesAsked(), each.pages) << each.page_size;
     EXPECT_EQ(folder->GetItemProps().child_count, 5u);
+  }
+}
+
+// Box ends a listing by marker with a null marker, or none; "" ends it too, though some clients of
+// Box take that for one more page.
+TEST_F(BoxBrowseTest, AListingEndsOnAMarkerThatIsNullAbsentOrEmpty) {
+  for (int i = 0; i < 2; ++i) tree_.Put("Team/Reports/" + std::to_string(i) + ".pdf", "");
+  services_.SetPageSize(2);
+  const struct {
+    const char* last_marker;
+    std::function<void(standin::Json&)> write;
+  } kEnds[] = {
+      {"null", [](standin::Json&) {}},
+      {"absent", [](standin::Json& page) { page.erase("next_marker"); }},
+      {"empty", [](standin::Json& page) { page["next_marker"] = ""; }},
+  };
+  for (const auto& [last_marker, write] : kEnds) {
+    SCOPED_TRACE(last_marker);
+    const AssetMetadataPtr folder = Fetch("Team/Reports");
+    services_.ClearLog();
+    services_.Inject(Requests("GET", "/items?"),
+                     [&write](const auto& request, const standin::http::Handler& serve) {
+                       auto reply = serve(request);
+                       auto page = standin::Json::parse(reply->body->ReadAll().value());
+                       if (page.at("next_marker").is_null()) write(page);
+                       std::string text = page.dump();
+                       reply->headers["Content-Length"] = std::to_string(text.size());
+                       reply->body = standin::http::MakeBody(std::move(text));
+                       return reply;
+                     });
+    EXPECT_THAT(Names(folder), ElementsAre("a.pdf", "0.pdf", "1.pdf"));
+    EXPECT_EQ(PagesAsked(), 2u);
+    services_.ClearFaults();
   }
 }
 
