@@ -332,6 +332,7 @@ TEST_P(ConnectorScenario, AHostileListingEndsAndKeepsTheTokenHome) {
 
 // Documents
 
+// A service may state no hash of an empty document, as a business drive of Microsoft's does.
 TEST_P(ConnectorScenario, ADocumentComesBackAsItWasSaved) {
   const RemoteAccount account = SignIn();
   for (const std::string& content : {std::string("%PDF-1.7 first"), std::string()}) {
@@ -341,7 +342,9 @@ TEST_P(ConnectorScenario, ADocumentComesBackAsItWasSaved) {
     EXPECT_EQ(tree().Read(location), content);
 
     {
-      Document document = *account.Open(location);
+      auto opened = account.Open(location);
+      ASSERT_EQ(opened.error(), velmora::kNoError) << standin::Describe(opened.error());
+      Document document = *std::move(opened);
       EXPECT_EQ(*document.ReadAll(), content);
       ASSERT_EQ(document.Replace(content + " changed"), velmora::kNoError);
       ASSERT_EQ(document.Save(), velmora::kNoError);
