@@ -58,22 +58,23 @@ TokenOffer OfferGraphToken(TPStorageBase& connector, const TPStorageAuthInfo& au
 }
 
 // A path such as "/me/drive/items/…" is one of Graph's. Two slashes, or a backslash that a client
-// may read as one, would name another host.
+// may read as one, would name another host; and clients drop tabs and line breaks from an
+// address, so "/\t/evil.test" reads as "//evil.test". Graph's paths may hold spaces.
 std::string AddressOf(std::string_view file_url) {
   const bool is_graph_path = file_url.starts_with('/') && !file_url.starts_with("//") &&
-                             file_url.find('\\') == std::string_view::npos;
+                             file_url.find_first_of("\\\t\n\r") == std::string_view::npos;
   return is_graph_path ? GraphRootUrl() + std::string(file_url.substr(1)) : std::string(file_url);
 }
 
 // The account's token goes only where its service answers, and only over TLS: a document may hold
-// a link to any address, and opening it comes here.
+// a link to any address, and opening it comes here. The web site's hosts are asked for only when
+// the service's are not the address's, since a connector may have to ask its service for them.
 bool MayHandTokenFor(const TPStorageBase& connector, const AuthInfoPtr& auth,
                      const std::optional<std::string>& file_url) {
   if (!file_url || file_url->empty()) return true;
-  std::vector<std::string> hosts = connector.GetServiceHosts(auth);
-  const std::vector<std::string> web_site = connector.GetWebSiteHosts(auth);
-  hosts.insert(hosts.end(), web_site.begin(), web_site.end());
-  return IsAddressOn(AddressOf(*file_url), hosts);
+  const std::string address = AddressOf(*file_url);
+  return IsAddressOn(address, connector.GetServiceHosts(auth)) ||
+         IsAddressOn(address, connector.GetWebSiteHosts(auth));
 }
 
 // Nothing unless the sign-in ends with a token.
@@ -96,11 +97,15 @@ std::int16_t OpenFileByUrl(const std::string& connector_key, const std::string& 
                            host::CabinetView parameters) {
   if (connector_key.empty()) return 0;
   const std::optional<std::string> file_url = parameters.GetString("fileUrl");
+  // An address of another kind is not "no address": it cannot be checked.
+  const bool is_readable = file_url || !parameters.Has("fileUrl");
   parameters.Remove("fileUrl");
 
   TPStorageBase* connector = FindStorage(connector_key);
   const AuthInfoPtr auth = GetAccountManager().GetAccount(connector_key, account_id);
-  if (!connector || !auth || !MayHandTokenFor(*connector, auth, file_url)) return 0;
+  if (!is_readable || !connector || !auth || !MayHandTokenFor(*connector, auth, file_url)) {
+    return 0;
+  }
 
   TokenOffer offer = {auth->GetAccessToken(/*allow_refresh=*/true)};
   if (connector_key == kOneDriveKey && VelmViewUserInterface().UseGraphForOneDrive()) {

@@ -184,32 +184,45 @@ TEST_P(ConnectorScenario, AnAccountWhoseGrantIsGoneCanBeRemoved) {
 // comes this way, one inside a document too. The token goes only to the account's own service or
 // its web site, and only over TLS.
 TEST_P(ConnectorScenario, OpeningByAddressHandsTheTokenOnlyToTheAccountsOwnServices) {
-  // Addresses on the service's hosts or its web site, by connector.
-  const std::map<std::string, std::vector<std::string>> own = {
-      {"box",
-       {"https://api.box.com/2.0/files/1", "https://app.box.com/file/1",
-        "https://acme.app.box.com/file/1"}},
-      {"googleDrive",
-       {"https://www.googleapis.com/drive/v3/files/1", "https://drive.google.com/file/d/1/view"}},
-      {"onedrive",
-       {"/me/drive/items/1", "https://graph.microsoft.com/v1.0/me/drive/items/1",
-        "https://onedrive.live.com/?id=1"}},
-      {"onedrivebusiness",
-       {"/me/drive/items/1", "https://graph.microsoft.com/v1.0/me/drive/items/1",
-        "https://example-my.sharepoint.com/personal/alex_example_com/Documents/Plan.pdf"}},
-      {"sharepoint",
-       {"/me/drive/items/1", "https://graph.microsoft.com/v1.0/me/drive/items/1",
-        "https://example.sharepoint.com/sites/Team/Shared%20Documents/Plan.pdf"}},
-      {"disk", {"https://disk.test/items/1"}},
+  // Graph's paths, of an item and of one by its name, which may hold spaces.
+  const std::vector<std::string> graph = {"/me/drive/items/1", "/me/drive/root:/Q1 Plan.pdf:",
+                                          "https://graph.microsoft.com/v1.0/me/drive/items/1"};
+  // A tenant keeps its documents on two hosts; another tenant's, and look-alikes, are not its own.
+  const std::vector<std::string> tenant = {
+      "https://example-my.sharepoint.com/personal/alex_example_com/Documents/Plan.pdf",
+      "https://example.sharepoint.com/sites/Team/Shared%20Documents/Plan.pdf"};
+  const std::vector<std::string> other_tenants = {
+      "https://example-my.sharepoint.com.evil.example/personal/alex_example_com/Plan.pdf",
+      "https://example.sharepoint.com.evil.example/sites/Team/Plan.pdf",
+      "https://other-my.sharepoint.com/personal/sam_other_com/Documents/Plan.pdf",
+      "https://other.sharepoint.com/sites/Team/Shared%20Documents/Plan.pdf",
+      "https://evilexample-my.sharepoint.com/personal/alex_example_com/Plan.pdf",
+      "https://example-my-my.sharepoint.com/personal/alex_example_com/Plan.pdf",
   };
-  ASSERT_TRUE(own.contains(connector().key())) << "no addresses of " << connector().key();
-  std::vector<std::string> addresses = own.at(connector().key());
-  std::vector<std::string> unknown;
-  if (GetParam().name == "OneDriveBusinessV2") {
-    // Its sign-in learns no tenant, so it cannot tell its tenant's site from another tenant's.
-    unknown.push_back(addresses.back());
-    addresses.pop_back();
-  }
+  const auto join = [](std::vector<std::string> first, const std::vector<std::string>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+  };
+  // Addresses on the service's hosts or its web site, and look-alikes of them, by connector.
+  const std::map<std::string, std::pair<std::vector<std::string>, std::vector<std::string>>> table =
+      {
+          {"box",
+           {{"https://api.box.com/2.0/files/1", "https://app.box.com/file/1",
+             "https://acme.app.box.com/file/1", "https://www.box.com/s/1abc",
+             "https://cloud.box.com/s/1abc"},
+            {"https://www.box.com.evil.example/s/1abc", "https://cloud.box.com.evil.example/s/1abc",
+             "https://evilbox.com/s/1abc", "https://www.box.co/s/1abc"}}},
+          {"googleDrive",
+           {{"https://www.googleapis.com/drive/v3/files/1",
+             "https://drive.google.com/file/d/1/view"},
+            {}}},
+          {"onedrive", {join(graph, {"https://onedrive.live.com/?id=1"}), tenant}},
+          {"onedrivebusiness", {join(graph, tenant), other_tenants}},
+          {"sharepoint", {join(graph, tenant), other_tenants}},
+          {"disk", {{"https://disk.test/items/1"}, {}}},
+      };
+  ASSERT_TRUE(table.contains(connector().key())) << "no addresses of " << connector().key();
+  const auto& [addresses, look_alikes] = table.at(connector().key());
 
   std::vector<std::string> foreign = {
       "https://evil.example/Plan.pdf",
@@ -220,7 +233,13 @@ TEST_P(ConnectorScenario, OpeningByAddressHandsTheTokenOnlyToTheAccountsOwnServi
       "//evil.example/Plan.pdf",
       "/\\evil.example/Plan.pdf",
       "ftp://evil.example/Plan.pdf",
+      // Parsers of addresses drop tabs and line breaks: each of these reads as "//evil.example".
+      "/\t/evil.example/Plan.pdf",
+      "/\n/evil.example/Plan.pdf",
+      "/\r/evil.example/Plan.pdf",
+      "/\r\n/evil.example/Plan.pdf",
   };
+  foreign.insert(foreign.end(), look_alikes.begin(), look_alikes.end());
   for (const std::string& address : addresses) {
     if (address.starts_with("https://")) {
       foreign.push_back("http://" + address.substr(std::string_view("https://").size()));
@@ -228,11 +247,20 @@ TEST_P(ConnectorScenario, OpeningByAddressHandsTheTokenOnlyToTheAccountsOwnServi
   }
   // Graph's paths are no address of a service of another company's.
   if (!addresses.front().starts_with('/')) foreign.push_back("/me/drive/items/1");
-  foreign.insert(foreign.end(), unknown.begin(), unknown.end());
 
   const RemoteAccount account = SignIn();
   for (const std::string& address : foreign) {
     SCOPED_TRACE(address);
+    standin::Cabinet parameters = {{"fileUrl", address}};
+    EXPECT_EQ(*account.OpenByUrl(parameters), 0);
+    EXPECT_FALSE(parameters.Has("accessToken"));
+    EXPECT_FALSE(parameters.Has("fileUrl"));
+  }
+  // An address of another kind than a string is no address that may be checked.
+  for (const standin::Value& address :
+       {standin::Value(standin::Text{addresses.front()}), standin::Value(std::int32_t{1}),
+        standin::Value(standin::Null{}), standin::Value(standin::Cabinet{})}) {
+    SCOPED_TRACE(address.ToString());
     standin::Cabinet parameters = {{"fileUrl", address}};
     EXPECT_EQ(*account.OpenByUrl(parameters), 0);
     EXPECT_FALSE(parameters.Has("accessToken"));

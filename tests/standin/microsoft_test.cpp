@@ -123,6 +123,17 @@ TEST_F(MicrosoftTest, APersonalAccountHasNoMailButItsPrincipalName) {
   }
 }
 
+// A business drive opens in a browser on its tenant's "-my" host.
+TEST_F(MicrosoftTest, DescribesTheUsersDriveWithWhereItOpens) {
+  const Answer answer = Get(kGraph + "/me/drive");
+  ASSERT_EQ(answer.status, 200) << answer.body.value_or("");
+  const Json drive = Parsed(answer);
+  EXPECT_EQ(drive["driveType"], "business");
+  EXPECT_EQ(drive["webUrl"],
+            "https://example-my.sharepoint.com/personal/alex_example_com/Documents");
+  EXPECT_EQ(drive["id"], Parsed(Get(kGraph + "/me/drive/root"))["parentReference"]["driveId"]);
+}
+
 TEST_F(MicrosoftTest, CanStateASizeThatIsNotTheContents) {
   const std::string same = drive_ + "/items/" + tree_.Put("same.pdf", "first").id;
   library_.StateSize("a.pdf", 4096);

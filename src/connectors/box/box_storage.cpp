@@ -1,6 +1,7 @@
 #include "connectors/box/box_storage.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "connectors/box/box_asset_metadata.h"
@@ -53,7 +54,9 @@ std::string BoxStorageImpl::GetHomeUrl(const AuthInfoPtr&) const { return kBoxWe
 
 std::vector<std::string> BoxStorageImpl::GetWebSiteHosts(const AuthInfoPtr&) const {
   const std::string site = kBoxWebSite.Read();
-  return {site, "." + site};
+  std::vector<std::string> hosts = {site, "." + site};
+  hosts.insert(hosts.end(), std::begin(kBoxSharedLinkHosts), std::end(kBoxSharedLinkHosts));
+  return hosts;
 }
 
 AssetMetadataPtr BoxStorageImpl::CloneMetadata(const AssetMetadata& metadata) const {

@@ -25,7 +25,7 @@ class BoxStorageImpl : public FixedRootStorage {
   bool IsFileNameValid(std::string_view name) const override;
   std::string GetWebUrl(const AssetMetadataPtr& metadata) const override;
   std::string GetHomeUrl(const AuthInfoPtr& auth) const override;
-  // A company's site is a host of the web site's own domain.
+  // A company's site is a host of the web site's own domain; shared links have two more hosts.
   std::vector<std::string> GetWebSiteHosts(const AuthInfoPtr& auth) const override;
 
   StorageResult GetMetadata(const AuthInfoPtr& auth, const AssetURI& uri,

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/storage/settings.h"
 
@@ -18,6 +20,11 @@ inline constexpr Setting kSharePointDomain = {"SharePointDomain", "sharepoint.co
 std::string GraphRootUrl();
 std::string GraphBaseUrl();
 std::string GraphDefaultScope();
+
+// Both hosts of the tenant that `host` is one of: "contoso.sharepoint.com" and
+// "contoso-my.sharepoint.com" of either, and the same pair of each region of a tenant. None when
+// `host` is no tenant's.
+std::vector<std::string> TenantHostsOf(std::string_view host);
 
 // The identity platform's v2.0 endpoints.
 std::string IdentityAuthorizeUrl();

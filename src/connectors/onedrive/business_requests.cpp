@@ -80,6 +80,21 @@ WebResponsePtr<ODBusinessOrgInfo> SendOrgInfoGraphRequestODB(
   return SendRequest(request, ParseODBOrgInfoResponse);
 }
 
+DriveGraphRequestODB::DriveGraphRequestODB(AuthInfoPtr auth)
+    : AuthenticatedWebRequest(std::move(auth)) {
+  SetGraphUrl(url_, "me/drive");
+}
+
+WebResponsePtr<ODBusinessDriveInfo> ParseODBDriveInfoResponse(const HttpReply& reply) {
+  return ParseJsonResponse<ODBusinessDriveInfo>(
+      reply, [](const JSONValue& json) { return ODBusinessDriveInfo{JsonText(json, "[webUrl]")}; });
+}
+
+WebResponsePtr<ODBusinessDriveInfo> SendDriveGraphRequestODB(
+    const std::shared_ptr<DriveGraphRequestODB>& request) {
+  return SendRequest(request, ParseODBDriveInfoResponse);
+}
+
 ODBSharedFileMetadataRequest::ODBSharedFileMetadataRequest(AuthInfoPtr auth,
                                                            std::string_view file_url)
     : AuthenticatedWebRequest(std::move(auth)) {

@@ -56,6 +56,20 @@ WebResponsePtr<ODBusinessOrgInfo> ParseODBOrgInfoResponse(const HttpReply& reply
 WebResponsePtr<ODBusinessOrgInfo> SendOrgInfoGraphRequestODB(
     const std::shared_ptr<OrgInfoGraphRequestODB>& request);
 
+// The user's own drive, of which only its address in a browser is read.
+class DriveGraphRequestODB : public AuthenticatedWebRequest {
+ public:
+  explicit DriveGraphRequestODB(AuthInfoPtr auth);
+};
+
+struct ODBusinessDriveInfo {
+  std::string web_url;
+};
+
+WebResponsePtr<ODBusinessDriveInfo> ParseODBDriveInfoResponse(const HttpReply& reply);
+WebResponsePtr<ODBusinessDriveInfo> SendDriveGraphRequestODB(
+    const std::shared_ptr<DriveGraphRequestODB>& request);
+
 // The permissions of a file that someone shared by its address.
 class ODBSharedFileMetadataRequest : public AuthenticatedWebRequest {
  public:

@@ -1,31 +1,45 @@
 #include "connectors/onedrive/business_storage.h"
 
-#include <algorithm>
-
+#include "connectors/common/microsoft.h"
 #include "connectors/onedrive/onedrive_metadata.h"
 #include "connectors/onedrive/onedrive_requests.h"
 #include "connectors/onedrive/onedrive_settings.h"
+#include "core/accounts/account_manager.h"
+#include "core/storage/settings.h"
+#include "core/text/strings.h"
 #include "host/protected.h"
 
 namespace cirrolink {
 namespace {
 
-// Nothing else may stand before the host suffix of an address that gets the account's token.
-bool IsPlainHostLabel(std::string_view label) {
-  constexpr std::size_t kLongestLabel = 63;
-  const auto is_allowed = [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
-  };
-  return !label.empty() && label.size() <= kLongestLabel && label.front() != '-' &&
-         label.back() != '-' && std::ranges::all_of(label, is_allowed);
-}
+constexpr char kDriveWebHostKey[] = "driveWebHost";
 
 // The name of the account's tenant, as sign-in found it; empty when it is none that a host may
 // start with. May raise.
 std::string TenantOf(const AuthInfoPtr& auth) {
   const host::CabinetView tokens = auth ? auth->tokens() : host::CabinetView();
   std::string tenant = tokens.GetString("tenant").value_or("");
-  return IsPlainHostLabel(tenant) ? tenant : std::string();
+  return TenantHostsOf(tenant + onedrive::MySiteHostSuffix()).empty() ? std::string() : tenant;
+}
+
+// The host of the drive's own address in a browser, as Graph gave it and the account keeps it;
+// asked once for an account whose sign-in found no tenant. Empty when it is no tenant's host.
+std::string DriveWebHostOf(const AuthInfoPtr& auth) {
+  const host::CabinetView tokens = auth->tokens();
+  if (!tokens) return {};
+  std::string kept = tokens.GetString(kDriveWebHostKey).value_or("");
+  if (!TenantHostsOf(kept).empty()) return kept;
+
+  const auto drive = SendDriveGraphRequestODB(std::make_shared<DriveGraphRequestODB>(auth));
+  if (!drive || drive->status != http::kOk) return {};
+  const std::string address = ToLowerAscii(drive->payload.web_url);
+  std::string found = UrlHost(address);
+  if (!address.starts_with("https://") || TenantHostsOf(found).empty()) return {};
+  tokens.PutString(kDriveWebHostKey, found);
+  // Where the account keeps it: not in a copy that was made for one request.
+  const StorageAccount* account = GetAccountManager().FindAccountByAuthInfo(auth);
+  if (account && account->auth == auth) account->Store();
+  return found;
 }
 
 }  // namespace
@@ -38,6 +52,18 @@ std::vector<std::string> OneDriveBusinessStorageImpl::GetServiceHosts(
     hosts.push_back(tenant + onedrive::MySiteHostSuffix());
   }
   return hosts;
+}
+
+std::vector<std::string> OneDriveBusinessStorageImpl::GetWebSiteHosts(
+    const AuthInfoPtr& auth) const {
+  if (!auth) return {};
+  if (const std::string tenant = TenantOf(auth); !tenant.empty()) {
+    return TenantHostsOf(tenant + onedrive::MySiteHostSuffix());
+  }
+  // Only a drive behind Graph is asked where it opens; another one's sign-in found its tenant.
+  if (!GetApiBaseUri(auth).starts_with(GraphBaseUrl())) return {};
+  return host::Protected(std::vector<std::string>(),
+                         [&] { return TenantHostsOf(DriveWebHostOf(auth)); });
 }
 
 bool OneDriveBusinessStorageImpl::IsEndpointGone(const AuthInfoPtr& auth, std::int32_t status) {

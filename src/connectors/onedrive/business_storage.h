@@ -15,6 +15,8 @@ namespace cirrolink {
 //   "servicesResponse"  {"serviceEndpointUri", "serviceResourceId"}, found at sign-in
 //   "files_baseUri"     the API base of the drive
 //   "tenant"            the tenant's name, the first label of its hosts
+//   "driveWebHost"      the host of the drive's address in a browser, learned when first needed
+//                       by an account whose sign-in found no tenant
 //   "resource"          what the access token is for
 //   "scope"             what the service granted
 class OneDriveBusinessStorageImpl final : public OneDriveStorageImpl {
@@ -28,6 +30,9 @@ class OneDriveBusinessStorageImpl final : public OneDriveStorageImpl {
   StorageResult RefreshAccessToken(std::string& access_token, host::CabinetView tokens) override;
   // Graph's, and the two hosts of the account's own tenant: another tenant's are someone else's.
   std::vector<std::string> GetServiceHosts(const AuthInfoPtr& auth) const override;
+  // The two hosts of the account's own tenant, where its documents open in a browser. An account
+  // whose sign-in found no tenant asks Graph where its drive opens, once. May raise.
+  std::vector<std::string> GetWebSiteHosts(const AuthInfoPtr& auth) const override;
   // Only a tenant's own API is probed, and only "not found" means that it is gone.
   bool IsEndpointGone(const AuthInfoPtr& auth, std::int32_t status) override;
 

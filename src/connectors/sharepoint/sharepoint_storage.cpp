@@ -56,7 +56,10 @@ std::vector<std::string> SharePointStorageImpl::GetWebSiteHosts(const AuthInfoPt
   const StorageAccount* account = auth ? GetAccountManager().FindAccountByAuthInfo(auth) : nullptr;
   std::string site_host = account ? UrlHost(account->site_url) : "";
   if (site_host.empty()) return {};
-  return {std::move(site_host)};
+  // The tenant's documents open on both of its hosts; a site on a host of its own has only that.
+  std::vector<std::string> tenant = TenantHostsOf(site_host);
+  if (tenant.empty()) tenant.push_back(std::move(site_host));
+  return tenant;
 }
 
 }  // namespace cirrolink

@@ -34,7 +34,7 @@ class SharePointStorageImpl final : public TPStorageBase {
   bool IsRootUri(const AuthInfoPtr&, const AssetURI&) override { return false; }
   std::string GetWebUrl(const AssetMetadataPtr& metadata) const override;
   std::string GetHomeUrl(const AuthInfoPtr& auth) const override;
-  // The host of the account's site, which is the tenant's.
+  // Both hosts of the tenant of the account's site, or the site's own host when it is no tenant's.
   std::vector<std::string> GetWebSiteHosts(const AuthInfoPtr& auth) const override;
 
   StorageResult GetMetadata(const AuthInfoPtr& auth, const AssetURI& uri,

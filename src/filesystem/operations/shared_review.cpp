@@ -101,11 +101,13 @@ bool GetSharedReviewGraphToken(const ItemRequest& request) {
   const host::CabinetView out = request.parameters;
   if (!out.Has(kConnectorKeyParameter) || request.String(kFilePathParameter).empty()) return false;
   const StorageAccount* account = FindAccountOfSite(request);
-  out.PutBool("srAccountResolved", account != nullptr);
-  if (!account || !account->auth) return false;
-  // The site's host alone would also let the token travel in the clear, or to another service.
-  const std::string site_host = UrlHost(account->site_url);
-  if (!IsAddressOn(request.String(kFilePathParameter), std::span(&site_host, 1))) return false;
+  // The site's host alone would also let the token travel in the clear, or to another service: no
+  // account serves such an address.
+  const std::string site_host = account ? UrlHost(account->site_url) : "";
+  const bool is_served =
+      account && IsAddressOn(request.String(kFilePathParameter), std::span(&site_host, 1));
+  out.PutBool("srAccountResolved", is_served);
+  if (!is_served || !account->auth) return false;
 
   const TokenResult token = account->auth->GetAccessToken(/*allow_refresh=*/true);
   if (token.result != Success) return false;

@@ -7,6 +7,14 @@ namespace {
 
 http::Reply NoContent() { return {.status = 204}; }
 
+// The drive itself. A business drive opens in a browser on its tenant's "-my" host.
+Json DriveJson(const Drive& drive) {
+  return {{"id", drive.id()},
+          {"name", drive.info().name},
+          {"driveType", DriveType(drive)},
+          {"webUrl", drive.info().web_url}};
+}
+
 Item& TakeItem(ApiRequest& request, ItemTree& tree) {
   if (request.path.Take("/root") || request.path.Take("/items/root")) return tree.root();
   Require(request.path.Take("/items"), request.Unknown());
@@ -92,6 +100,7 @@ http::Reply RouteCheckOut(const ApiRequest& request, Drive& drive, Item& file) {
 
 http::Reply RouteDrive(ApiRequest& request, Drive& drive, Transfers& transfers) {
   request.RequireAccess(drive);
+  if (request.Is("GET")) return JsonReply(200, DriveJson(drive));
   if (request.Is("GET", "/list")) return ListReply(200, drive);
 
   const Item& start = TakeItem(request, drive.tree());

@@ -183,6 +183,53 @@ TEST_F(BusinessTest, TellsWhetherTheAccountIsRefusedASharedFile) {
   EXPECT_FALSE(refused(""));
 }
 
+// A v2 sign-in learns no tenant: a link to the tenant's hosts has the account ask Graph where its
+// drive opens, and keep the answer. Without an answer there is no token.
+TEST_F(BusinessTest, AV2AccountLearnsItsTenantsHostsFromItsDriveWhenALinkNeedsThem) {
+  Use(kBusinessV2);
+  const std::string id = AddAccount();
+  EXPECT_EQ(Token(id, "driveWebHost"), "");
+  const auto open = [&](const std::string& address) {
+    standin::Cabinet parameters = {{"fileUrl", address}};
+    const std::int16_t answer = *Account(id).OpenByUrl(parameters);
+    return std::pair(answer, parameters.Has("accessToken"));
+  };
+  const auto drive_asked = [&] {
+    return services_
+        .Log([](const standin::http::Request& request) {
+          return request.method == "GET" && request.url.ends_with("/v1.0/me/drive");
+        })
+        .size();
+  };
+  const std::string own = std::string(kMySite) + "/Documents/Plan.pdf";
+  const std::string team = standin::microsoft::kTeamSiteUrl + std::string("/Plan.pdf");
+
+  services_.ClearLog();
+  EXPECT_EQ(open("/me/drive/items/1"), std::pair(std::int16_t{1}, true));
+  EXPECT_EQ(drive_asked(), 0u);
+  services_.Inject(
+      [](const standin::http::Request& request) { return request.url.ends_with("/me/drive"); },
+      standin::fault::Status(503), 1);
+  EXPECT_EQ(open(own), std::pair(std::int16_t{0}, false));
+  EXPECT_EQ(drive_asked(), 1u);
+
+  EXPECT_EQ(open(own), std::pair(std::int16_t{1}, true));
+  EXPECT_EQ(open(team), std::pair(std::int16_t{1}, true));
+  EXPECT_EQ(open("https://other-my.sharepoint.com/personal/sam_other_com/Documents/Plan.pdf"),
+            std::pair(std::int16_t{0}, false));
+  EXPECT_EQ(drive_asked(), 2u);
+  EXPECT_EQ(Token(id, "driveWebHost"), "example-my.sharepoint.com");
+
+  // The host keeps what was learned.
+  ReplaceHost();
+  host().web().UseSandbox([this](const auto& request) { return services_.Handle(request); });
+  Use(kBusinessV2);
+  Start();
+  services_.ClearLog();
+  EXPECT_EQ(open(team), std::pair(std::int16_t{1}, true));
+  EXPECT_EQ(drive_asked(), 0u);
+}
+
 TEST_F(BusinessTest, OpensASharedFileByItsAddressAfterASecondSignIn) {
   Use(kBusinessV1);
   host().settings().resource_check_for_onedrive_business = true;

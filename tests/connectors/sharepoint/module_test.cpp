@@ -118,6 +118,8 @@ TEST_F(SharePointModuleTest, TheGraphTokenIsHandedOnlyForAnHttpsAddressOfTheSite
     Cabinet token = {{"filePath", address}};
     EXPECT_EQ(Perform("getSharedReviewGraphToken", token), handed);
     EXPECT_EQ(String(token, "graphAccessToken").empty(), !handed);
+    // No account serves an address that its token may not go to.
+    EXPECT_EQ(token.Get<bool>("srAccountResolved"), handed);
   }
 }
 
