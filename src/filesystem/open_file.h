@@ -4,7 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "core/storage/content_hash.h"
 #include "filesystem/handles.h"
 #include "filesystem/storage_path.h"
 #include "host/file.h"
@@ -28,6 +30,9 @@ struct OpenFileRecord {
   bool isNew = false;
   bool dirty = false;
   bool saved = false;
+  // The content hashes of saves whose outcome the service could not tell: the next save looks for
+  // them at the service.
+  std::vector<ContentHash> unconfirmedUploads;
 };
 
 using FileHandle = HandleTo<velmora::FileSysFile, OpenFileRecord>;

@@ -37,7 +37,8 @@ UploadResult PromptAndUpload(const OpenFileRecord& file, TPStorageBase& connecto
                              SaveInProgress& save, bool independently) {
   SaveRequest request = {.file_name = host::Protected("", [&] { return NameOfItem(*save.path); }),
                          .is_new = file.isNew,
-                         .show_progress = true};
+                         .show_progress = true,
+                         .unconfirmed = file.unconfirmedUploads};
   if (!file.versionTagAtOpen.empty()) request.version_tag = file.versionTagAtOpen;
 
   const StorageResult answer = GetDocumentSteps(*save.path).BeforeUpload(save);
@@ -84,9 +85,13 @@ StorageResult SaveCloudFile(OpenFileRecord& file) {
   TPStorageBase* connector = file.path->connector();
   if (!connector || !save.auth) return StorageResult::Unauthorized;
 
-  const UploadResult upload = PromptAndUpload(file, *connector, save, independently);
+  UploadResult upload = PromptAndUpload(file, *connector, save, independently);
   LogSaveResult(*connector, file, upload.result == StorageResult::Success);
-  if (upload.result != StorageResult::Success) return upload.result;
+  if (upload.result != StorageResult::Success) {
+    if (!upload.unconfirmed.empty()) file.unconfirmedUploads = std::move(upload.unconfirmed);
+    return upload.result;
+  }
+  file.unconfirmedUploads.clear();
 
   file.isNew = false;
   file.dirty = false;

@@ -8,8 +8,9 @@
 namespace cirrolink::scenarios {
 namespace {
 
-// The smallest document that goes up through an upload session.
-constexpr std::size_t kSessionUpload = std::size_t{100} * 1024 * 1024;
+// The smallest document that goes up through an upload session: over 250 MiB, which one request
+// carries.
+constexpr std::size_t kSessionUpload = std::size_t{250} * 1024 * 1024 + 1;
 
 // The host's switches, which a new host must be given before the module starts.
 struct Switches {

@@ -568,6 +568,37 @@ TEST_P(ConnectorScenario, ASaveWhoseReplyWasLostIsDoneOnce) {
   }
 }
 
+// The reply to the upload was lost and the service could not be reached to read the item back, so
+// the save failed. Back on the network, the next save finds that the service holds that content:
+// its version is the document's, and the save goes in place, neither a conflicted copy nor a second
+// document of the name.
+TEST_P(ConnectorScenario, ASaveWhoseOutcomeWasUnknownIsSettledByItsContent) {
+  const RemoteAccount account = SignIn();
+  for (const bool is_new : {false, true}) {
+    SCOPED_TRACE(is_new ? "a new document" : "a document of the service's");
+    const std::string name = is_new ? "Minutes.pdf" : "Plan.pdf";
+    if (!is_new) tree().Put(name, "first");
+    Document document = is_new ? *account.OpenOrCreate("/" + name) : *account.Open("/" + name);
+    ASSERT_EQ(document.Replace("mine"), velmora::kNoError);
+    if (!connector().LoseUploadReply(
+            [&] { EXPECT_TRUE(connector().Inject(Fault::kNoConnection)); })) {
+      GTEST_SKIP() << "the service cannot lose that reply";
+    }
+    EXPECT_NE(document.Save(), velmora::kNoError);
+    connector().ClearFaults();
+    const auto before = tree().Snapshot();
+    EXPECT_EQ(before.at(name), "mine");
+
+    ASSERT_EQ(document.Replace("mine again"), velmora::kNoError);
+    ASSERT_EQ(document.Save(), velmora::kNoError);
+    EXPECT_EQ(*document.path().Name(), name);
+    std::map<std::string, std::string> expected = before;
+    expected[name] = "mine again";
+    EXPECT_EQ(tree().Snapshot(), expected) << "no conflicted copy, no second document of the name";
+    EXPECT_EQ(document.Close(), velmora::kNoError);
+  }
+}
+
 TEST_P(ConnectorScenario, AChangeOfContentIsSeenThoughItsTimeStaysTheSame) {
   tree().Put("Notes.pdf", "first");
   const RemoteAccount account = SignIn();
@@ -714,6 +745,49 @@ TEST_P(ConnectorScenario, ALargeSaveOfAnUnchangedDocumentGoesInPlace) {
   OPEN_FOR_A_LARGE_SAVE_OR_SKIP(save);
   INJECT_OR_SKIP(Fault::kSessionConditionRefused);
   ExpectItSavesInPlace(*save);
+}
+
+// Another computer's save that lands while ours goes up is kept at its name, and ours goes beside
+// it: whether one conditional request carries the document or an upload session does, which
+// refuses its condition.
+TEST_P(ConnectorScenario, ASaveThatLandsWhileALargeOneGoesUpIsKept) {
+  const std::optional<std::size_t> session_size = connector().session_upload_size();
+  if (!session_size) GTEST_SKIP() << "the connector opens no upload session";
+  INJECT_OR_SKIP(Fault::kSessionConditionRefused);
+  const RemoteAccount account = SignIn();
+  int round = 0;
+  for (const std::size_t size : {*session_size - 1, *session_size}) {
+    for (const UploadMoment moment :
+         {UploadMoment::kContentStarts, UploadMoment::kLastPartStarts}) {
+      SCOPED_TRACE(std::to_string(size) + " bytes, " +
+                   (moment == UploadMoment::kContentStarts ? "as the content starts to go up"
+                                                           : "as its last part goes up"));
+      const std::string name = "Large " + std::to_string(++round) + ".pdf";
+      tree().Put(name, "small");
+      Document document = *account.Open("/" + name);
+      const std::string mine(size, 'x');
+      ASSERT_EQ(document.Replace(mine), velmora::kNoError);
+      if (!connector().DuringNextUpload(moment, [&] { tree().Put(name, "theirs"); })) {
+        GTEST_SKIP() << "the service cannot have a save land during an upload";
+      }
+      connector().ClearCounts();
+      ASSERT_EQ(document.Save(), velmora::kNoError);
+      connector().ClearFaults();
+      if (size == *session_size) {
+        EXPECT_THAT(connector().requests(), Contains(testing::StartsWith("DELETE ")))
+            << "the session that the save gave up is not ended";
+      }
+      const std::string saved_as = *document.path().Name();
+      EXPECT_NE(saved_as, name);
+      EXPECT_TRUE(tree().Read(name) == "theirs") << "their version is overwritten";
+      EXPECT_TRUE(tree().Read(saved_as) == mine);
+      EXPECT_EQ(tree().List().size(), 2u);
+      EXPECT_EQ(document.Close(), velmora::kNoError);
+      tree().Remove(name);
+      if (saved_as != name) tree().Remove(saved_as);
+      ASSERT_TRUE(connector().Inject(Fault::kSessionConditionRefused));
+    }
+  }
 }
 
 // The cache

@@ -96,6 +96,15 @@ enum class RequestFault {
   kGarbled,
 };
 
+// When, in an upload of a document's content, another user's save lands.
+enum class UploadMoment {
+  // As the request that carries the first bytes reaches the service, before it is served.
+  kContentStarts,
+  // Just before the last part goes up: as the one request that carries the content whole reaches
+  // the service, before it is served, or once the chunk before a session's last is answered.
+  kLastPartStarts,
+};
+
 class ScenarioConnector {
  public:
   virtual ~ScenarioConnector() = default;
@@ -132,6 +141,12 @@ class ScenarioConnector {
   // is served: another user's save between the module's look at the item and its download. False
   // when it cannot.
   [[nodiscard]] virtual bool BeforeNextDownload(std::function<void()> change) = 0;
+  // Runs `change` once, at that moment of the next upload of a document's content: another user's
+  // save landing while the module's goes up. False when it cannot.
+  [[nodiscard]] virtual bool DuringNextUpload(UploadMoment /*moment*/,
+                                              std::function<void()> /*change*/) {
+    return false;
+  }
   // Has the service state `size` as the file's size from now on, whatever its content, as
   // Microsoft does for some files. False for a service that states the content's size alone.
   [[nodiscard]] virtual bool StateSize(std::string_view /*path*/, std::int64_t /*size*/) {

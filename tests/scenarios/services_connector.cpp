@@ -171,6 +171,46 @@ bool ServicesConnector::BeforeNextDownload(std::function<void()> change) {
   return true;
 }
 
+bool ServicesConnector::DuringNextUpload(UploadMoment moment, std::function<void()> change) {
+  if (!IsMicrosoft()) return false;
+  // A simple upload carries the content whole; a session's chunks go to its address, each with its
+  // range, all but the last of one length.
+  const auto is_simple = [](const standin::http::Request& request) {
+    return request.method == "PUT" && request.url.find("/content") != std::string::npos;
+  };
+  const auto chunk_range = [](const standin::http::Request& request) {
+    return request.method == "PUT" && request.url.find("/uploadSession?") != std::string::npos
+               ? standin::ContentRange::Parse(standin::ValueOf(request.headers, "Content-Range"))
+               : std::nullopt;
+  };
+  if (moment == UploadMoment::kContentStarts) {
+    services_.Inject(
+        [=](const standin::http::Request& request) {
+          const auto range = chunk_range(request);
+          return is_simple(request) || (range && range->first == 0);
+        },
+        standin::fault::Before(std::move(change)), 1);
+    return true;
+  }
+  services_.Inject(
+      [=](const standin::http::Request& request) {
+        const auto range = chunk_range(request);
+        if (!range) return is_simple(request);
+        const std::int64_t left = range->total - (range->last + 1);
+        return left > 0 && left <= range->length();
+      },
+      [=, change = std::move(change)](const standin::http::Request& request,
+                                      const standin::http::Handler& serve) {
+        const bool is_chunk = chunk_range(request).has_value();
+        if (!is_chunk) change();
+        std::optional<standin::http::Reply> reply = serve(request);
+        if (is_chunk) change();
+        return reply;
+      },
+      1);
+  return true;
+}
+
 bool ServicesConnector::StateSize(std::string_view path, std::int64_t size) {
   auto& microsoft = services_.Get<standin::microsoft::Microsoft>();
   standin::microsoft::Drive* drive = key_ == "onedrive"           ? &microsoft.PersonalDrive()

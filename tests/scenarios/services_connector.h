@@ -51,6 +51,7 @@ class ServicesConnector : public ScenarioConnector {
   int refresh_count() override;
   int tokens_abroad() const override;
   bool BeforeNextDownload(std::function<void()> change) override;
+  bool DuringNextUpload(UploadMoment moment, std::function<void()> change) override;
   bool StateSize(std::string_view path, std::int64_t size) override;
 
   std::int64_t bytes_downloaded() const override { return services_.bytes_downloaded(); }

@@ -11,7 +11,7 @@ bool IsConditional(const UploadOptions& options) {
 }
 
 StorageResult CheckVersion(TPStorageBase& connector, const AuthInfoPtr& auth, const AssetURI& uri,
-                           const UploadOptions& options) {
+                           const UploadOptions& options, Untagged untagged) {
   if (!IsConditional(options)) return StorageResult::Success;
 
   AssetMetadataPtr current;
@@ -19,8 +19,11 @@ StorageResult CheckVersion(TPStorageBase& connector, const AuthInfoPtr& auth, co
   if (result != StorageResult::Success) return result;
 
   const std::string tag = current ? current->GetVersionTag() : "";
-  return tag.empty() || tag == options.expected_version ? StorageResult::Success
-                                                        : StorageResult::PreconditionFailed;
+  if (tag.empty()) {
+    return untagged == Untagged::kPasses ? StorageResult::Success : StorageResult::Failure;
+  }
+  return tag == options.expected_version ? StorageResult::Success
+                                         : StorageResult::PreconditionFailed;
 }
 
 void SetVersionCondition(HeaderMap& headers, const char* name, const UploadOptions& options) {

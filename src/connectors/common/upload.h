@@ -1,14 +1,25 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/storage/storage_base.h"
 #include "web/web_request.h"
 
 namespace cirrolink {
 
+// The largest file that one PUT of its content carries, and with it the upload's condition.
+inline constexpr std::int64_t kLargestSimpleUpload = std::int64_t{250} * 1024 * 1024;
+
+// What a check of the version makes of an item that the service describes without a tag.
+enum class Untagged {
+  kPasses,      // The upload's own condition guards it.
+  kCannotTell,  // The check stands in for a condition that the upload goes without: Failure.
+};
+
 // Asks the service whether the item still has the expected version tag, unless the upload is
-// forced or expects none. An item without a tag passes: the upload's own condition guards it.
+// forced or expects none: Success when it has, PreconditionFailed when the tag has moved.
 StorageResult CheckVersion(TPStorageBase& connector, const AuthInfoPtr& auth, const AssetURI& uri,
-                           const UploadOptions& options);
+                           const UploadOptions& options, Untagged untagged = Untagged::kPasses);
 
 // Whether the upload is to replace only the version of the expected tag.
 bool IsConditional(const UploadOptions& options);

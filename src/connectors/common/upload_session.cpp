@@ -55,13 +55,24 @@ class EndUploadSessionRequest final : public UnAuthenticatedWebRequest {
   }
 };
 
-// Sends the chunks from the start. May raise.
+using VersionCheck = std::function<StorageResult()>;
+
+// Sends the chunks from the start. With `before_last`, the last one goes only while that check
+// passes: a moved tag answers 412, and a check that cannot tell, no reply. May raise.
 WebResponsePtr<DriveItem> SendChunks(const std::string& upload_url, host::FileView file,
-                                     const ProgressProc& progress) {
+                                     const ProgressProc& progress,
+                                     const VersionCheck& before_last) {
   const std::int64_t size = file.Size();
   for (std::int64_t offset = 0;;) {
     const auto chunk =
         std::make_shared<ChunkedUploadRequest>(upload_url, file, size, offset, progress);
+    if (before_last && chunk->end() == size) {
+      const StorageResult check = before_last();
+      if (check == StorageResult::PreconditionFailed) {
+        return MakeResponse<DriveItem>({http::kPreconditionFailed});
+      }
+      if (check != StorageResult::Success) return nullptr;
+    }
     WebResponsePtr<DriveItem> reply = SendRequest(chunk, ParseDriveItemResponse);
     offset = chunk->end();
     if (!reply || !http::IsSuccess(reply->status) || offset == size) return reply;
@@ -105,6 +116,8 @@ WebResponsePtr<DriveItem> UploadThroughSession(const SessionRequestMaker& open_s
                                                const UploadOptions& options,
                                                const std::function<StorageResult()>& check_version,
                                                host::FileView file) {
+  // What guards the upload in place of the condition that the session went without.
+  VersionCheck before_last;
   auto session = SendRequest(open_session(options), ParseUploadSessionResponse);
   if (session && session->status == http::kPreconditionFailed && IsConditional(options)) {
     const StorageResult check = check_version();
@@ -115,6 +128,7 @@ WebResponsePtr<DriveItem> UploadThroughSession(const SessionRequestMaker& open_s
     UploadOptions unconditional = options;
     unconditional.expected_version.reset();
     session = SendRequest(open_session(unconditional), ParseUploadSessionResponse);
+    before_last = check_version;
   }
   if (!session) return nullptr;
   if (session->status == http::kConflict && !options.create_new) {
@@ -126,7 +140,7 @@ WebResponsePtr<DriveItem> UploadThroughSession(const SessionRequestMaker& open_s
 
   WebResponsePtr<DriveItem> reply;
   const velmora::ErrorCode raised =
-      host::Attempt([&] { reply = SendChunks(upload_url, file, options.progress); });
+      host::Attempt([&] { reply = SendChunks(upload_url, file, options.progress, before_last); });
   if (!IsStored(reply)) EndUploadSession(upload_url);
   if (raised != velmora::kNoError) host::RaiseHostError(raised);
   return reply;

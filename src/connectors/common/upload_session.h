@@ -37,9 +37,11 @@ using SessionRequestMaker = std::function<WebRequestPtr(const UploadOptions& opt
 //
 // Two refusals to open the session are not what they seem:
 // - The services answer a session's If-Match with 412 even for the item's current tag. After a 412
-//   to a conditional upload, `check_version` (CheckVersion) asks for the tag again. When it has
-//   not moved, the session opens without the condition, which that check stands in for; when it
-//   has, the 412 stands; when that cannot be told, the upload fails with no reply.
+//   to a conditional upload, `check_version` (CheckVersion, an untagged item telling nothing) asks
+//   for the tag again. When it has not moved, the session opens without the condition, which that
+//   check stands in for, and asks again just before the last chunk; when it has moved, the 412
+//   stands, and the session is ended; when that cannot be told, the upload fails with no reply.
+//   A save that lands while the last chunk goes up is overwritten all the same.
 // - A 409 to the session of an item that exists says that another session holds its name, as one
 //   whose reply was lost does on a business drive until it expires. The item cannot be written
 //   then, and that answers 412, as a changed version does, so that the save goes beside it.

@@ -55,8 +55,7 @@ class OneDriveStorageImpl : public FixedRootStorage {
                                 const UploadOptions& options);
 };
 
-// The largest file that is sent in one request, and the largest that is sent at all.
-inline constexpr std::int64_t kLargestSimpleUpload = std::int64_t{100} * 1024 * 1024 - 1;
+// The largest file that is sent at all.
 inline constexpr std::int64_t kLargestUpload = std::int64_t{10} * 1024 * 1024 * 1024 - 1;
 
 }  // namespace cirrolink

@@ -61,7 +61,8 @@ StorageResult OneDriveStorageImpl::Upload(const AuthInfoPtr& auth, const AssetUR
           [&](const UploadOptions& asked) {
             return std::make_shared<CreateUploadSessionRequest>(auth, url, asked);
           },
-          options, [&] { return CheckVersion(*this, auth, uri, options); }, file);
+          options, [&] { return CheckVersion(*this, auth, uri, options, Untagged::kCannotTell); },
+          file);
     } else {
       reply = SendRequest(
           std::make_shared<FilePutRequest>(auth, destination + "content", file, options),

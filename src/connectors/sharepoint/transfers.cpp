@@ -22,7 +22,6 @@ namespace {
 
 using enum StorageResult;
 
-constexpr std::int64_t kLargestSimpleUpload = std::int64_t{250} * 1024 * 1024;
 constexpr std::int64_t kLargestUpload = std::int64_t{250} * 1024 * 1024 * 1024;
 
 // Where an upload goes: the item itself, or a name in a folder. `action` is "content" or
@@ -122,7 +121,8 @@ StorageResult SharePointStorageImpl::Upload(const AuthInfoPtr& auth, const Asset
           [&](const UploadOptions& asked) {
             return std::make_shared<CreateUploadSessionRequest>(auth, url, asked);
           },
-          options, [&] { return CheckVersion(*this, auth, uri, options); }, file);
+          options, [&] { return CheckVersion(*this, auth, uri, options, Untagged::kCannotTell); },
+          file);
     }
     if (!reply) return Failure;
     if (reply->status == http::kConflict && options.create_new) return PreconditionFailed;

@@ -1,68 +1,112 @@
 #include "filesystem/transfer/stored_version.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "core/storage/content_hash.h"
 #include "host/protected.h"
 
 namespace cirrolink {
 namespace {
 
-// The items of that name in the folder. May raise.
-std::vector<AssetURI> ChildrenNamed(TPStorageBase& connector, const AuthInfoPtr& auth,
-                                    const AssetURI& folder, const std::string& name) {
+// Whether the content of the item is the one sought, from the hash that the service states for it.
+using ContentTest = std::function<bool(const ContentHash& stated)>;
+
+// The items of that name in the folder; nothing when the folder cannot be listed. May raise.
+std::optional<std::vector<AssetURI>> ChildrenNamed(TPStorageBase& connector,
+                                                   const AuthInfoPtr& auth, const AssetURI& folder,
+                                                   const std::string& name) {
   AssetMetadataPtr listing;
   if (connector.GetMetadata(auth, folder, listing, /*want_listing=*/true) !=
           StorageResult::Success ||
       !listing) {
-    return {};
+    return std::nullopt;
   }
   std::vector<AssetURI> named;
   for (std::uint32_t index = 0;; ++index) {
     const ChildResult child = listing->GetChild(index, auth, /*fetch_next=*/true);
-    if (child.result != StorageResult::Success || !child.metadata) break;
+    if (child.result != StorageResult::Success) return std::nullopt;
+    if (!child.metadata) break;  // Past the last child.
     if (child.metadata->GetItemName() == name) named.push_back(child.metadata->GetUri());
   }
   return named;
 }
 
-// The item as the service describes it now, when its content is `file`'s. `file_hash` keeps the
-// file's hash once it is computed. May raise.
-AssetMetadataPtr IfItHolds(TPStorageBase& connector, const AuthInfoPtr& auth, const AssetURI& uri,
-                           host::FileView file, std::optional<ContentHash>& file_hash) {
+// The item as the service describes it now, when its content passes the test. May raise.
+StoredVersion IfItHolds(TPStorageBase& connector, const AuthInfoPtr& auth, const AssetURI& uri,
+                        const ContentTest& holds) {
   AssetMetadataPtr current;
-  if (connector.GetMetadata(auth, uri, current, /*want_listing=*/false) != StorageResult::Success ||
-      !current || !current->GetItemProps().exists) {
-    return nullptr;
-  }
+  const StorageResult result = connector.GetMetadata(auth, uri, current, /*want_listing=*/false);
+  if (result == StorageResult::NotFound) return {.told = true};
+  if (result != StorageResult::Success || !current) return {};
+  if (!current->GetItemProps().exists) return {.told = true};
   const std::optional<ContentHash> stated = current->GetContentHash();
-  if (!stated) return nullptr;
-  if (!file_hash || file_hash->kind != stated->kind) file_hash = HashFile(file, stated->kind);
-  return *file_hash == *stated ? current : nullptr;
+  if (!stated) return {};
+  return {.metadata = holds(*stated) ? current : nullptr, .told = true};
 }
 
-}  // namespace
-
-AssetMetadataPtr FindStoredVersion(TPStorageBase& connector, const AuthInfoPtr& auth,
-                                   const AssetURI& uri, host::FileView file) {
-  AssetMetadataPtr stored;
+// The item, or the first file of its name in its folder, whose content passes the test.
+StoredVersion FindHolding(TPStorageBase& connector, const AuthInfoPtr& auth, const AssetURI& uri,
+                          const ContentTest& holds) {
+  StoredVersion found;
   host::Attempt([&] {
-    std::optional<ContentHash> file_hash;
     if (!uri.GetId().empty()) {
-      stored = IfItHolds(connector, auth, uri, file, file_hash);
+      found = IfItHolds(connector, auth, uri, holds);
       return;
     }
     const std::optional<IDBasedAssetURI> folder = uri.GetParent();
     if (!folder || !uri.HasName()) return;
-    for (const AssetURI& named : ChildrenNamed(connector, auth, *folder, uri.GetName())) {
-      stored = IfItHolds(connector, auth, named, file, file_hash);
-      if (stored) return;
+    const auto named = ChildrenNamed(connector, auth, *folder, uri.GetName());
+    if (!named) return;
+    found.told = true;
+    for (const AssetURI& each : *named) {
+      const StoredVersion version = IfItHolds(connector, auth, each, holds);
+      if (version.metadata) {
+        found = version;
+        return;
+      }
+      found.told = found.told && version.told;
     }
   });
-  return stored;
+  return found;
+}
+
+}  // namespace
+
+StoredVersion FindStoredVersion(TPStorageBase& connector, const AuthInfoPtr& auth,
+                                const AssetURI& uri, host::FileView file) {
+  std::optional<ContentHash> file_hash;
+  return FindHolding(connector, auth, uri, [&](const ContentHash& stated) {
+    if (!file_hash || file_hash->kind != stated.kind) file_hash = HashFile(file, stated.kind);
+    return *file_hash == stated;
+  });
+}
+
+std::vector<ContentHash> HashUnconfirmedUpload(host::FileView file) {
+  std::vector<ContentHasher> hashers;
+  for (const ContentHashKind kind :
+       {ContentHashKind::QuickXor, ContentHashKind::Sha1, ContentHashKind::Md5}) {
+    hashers.emplace_back(kind);
+  }
+  host::ForEachBlock(file, [&](std::string_view block) {
+    for (ContentHasher& hasher : hashers) hasher.Update(block);
+  });
+  std::vector<ContentHash> hashes;
+  for (ContentHasher& hasher : hashers) hashes.push_back(hasher.Finish());
+  return hashes;
+}
+
+AssetMetadataPtr FindUnconfirmedUpload(TPStorageBase& connector, const AuthInfoPtr& auth,
+                                       const AssetURI& uri,
+                                       const std::vector<ContentHash>& hashes) {
+  if (hashes.empty()) return nullptr;
+  return FindHolding(connector, auth, uri,
+                     [&](const ContentHash& stated) {
+                       return std::ranges::find(hashes, stated) != hashes.end();
+                     })
+      .metadata;
 }
 
 }  // namespace cirrolink

@@ -18,28 +18,45 @@ constexpr int kMostConflictedCopyNames = 10;
 UploadResult UploadItemOrCopy(TPStorageBase& connector, const AuthInfoPtr& auth,
                               const AssetURI& uri, host::FileView file, const SaveRequest& request,
                               const ProgressProc& progress) {
+  // What the document is based on: the version that it was opened at or last saved in, or that of
+  // an earlier save that the service holds though it could not tell.
+  AssetURI target = uri;
+  std::optional<std::string> version_tag = request.version_tag;
+  bool is_new = request.is_new;
+  if (const AssetMetadataPtr held =
+          FindUnconfirmedUpload(connector, auth, uri, request.unconfirmed)) {
+    target = held->GetUri();
+    version_tag = held->GetVersionTag();
+    is_new = false;
+  }
+
   // A new item replaces nothing: a name in use answers PreconditionFailed.
-  const auto upload = [&](const AssetURI& target, bool is_new) -> UploadResult {
+  const auto upload = [&](const AssetURI& to, bool creates) -> UploadResult {
     AssetMetadataPtr metadata;
-    const StorageResult result = connector.Upload(auth, target, file, metadata,
-                                                  {.expected_version = request.version_tag,
-                                                   .force = is_new,
-                                                   .check_version = !is_new,
-                                                   .create_new = is_new,
+    const StorageResult result = connector.Upload(auth, to, file, metadata,
+                                                  {.expected_version = version_tag,
+                                                   .force = creates,
+                                                   .check_version = !creates,
+                                                   .create_new = creates,
                                                    .progress = progress});
     // A reply that was lost, broke off or could not be read leaves the outcome unknown: the
     // service may hold the content all the same, and the version with it is then the save's.
     if (result == StorageResult::Failure) {
-      if (AssetMetadataPtr stored = FindStoredVersion(connector, auth, target, file)) {
-        return {StorageResult::Success, std::move(stored)};
+      StoredVersion stored = FindStoredVersion(connector, auth, to, file);
+      if (stored.metadata) return {StorageResult::Success, std::move(stored.metadata)};
+      // The next save settles it.
+      if (!stored.told) {
+        UploadResult unknown = {result};
+        host::Attempt([&] { unknown.unconfirmed = HashUnconfirmedUpload(file); });
+        return unknown;
       }
     }
     return {result, result == StorageResult::Success ? metadata : nullptr};
   };
 
   UploadResult saved = {StorageResult::PreconditionFailed};
-  if (request.is_new || !request.version_tag.value_or("").empty()) {
-    saved = upload(uri, request.is_new);
+  if (is_new || !version_tag.value_or("").empty()) {
+    saved = upload(target, is_new);
     if (saved.result != StorageResult::PreconditionFailed) return saved;
   }
 
@@ -70,6 +87,10 @@ UploadResult UploadWithProgress(TPStorageBase& connector, const AuthInfoPtr& aut
       ItemCache(connector, auth, saved.metadata->GetUri()).Keep(*saved.metadata, file);
     }
   });
+  if (saved.result != StorageResult::Success) {  // The earlier ones are still unsettled.
+    saved.unconfirmed.insert(saved.unconfirmed.end(), request.unconfirmed.begin(),
+                             request.unconfirmed.end());
+  }
   return saved;
 }
 

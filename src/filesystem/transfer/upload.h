@@ -2,7 +2,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "core/storage/content_hash.h"
 #include "core/storage/storage_base.h"
 #include "host/file.h"
 
@@ -13,6 +15,8 @@ struct SaveRequest {
   std::optional<std::string> version_tag;  // Of the version that the content is based on.
   bool is_new = false;                     // Created here, and never saved yet.
   bool show_progress = false;
+  // Of the content of earlier saves that the service may have stored unseen (UploadResult's).
+  std::vector<ContentHash> unconfirmed;
 };
 
 struct UploadResult {
@@ -20,6 +24,9 @@ struct UploadResult {
   // The version just written, of the item itself or of its conflicted copy. Null after a failure,
   // and when the service did not say.
   AssetMetadataPtr metadata;
+  // After a failure whose outcome the service could not tell, the hashes of the content that it
+  // may hold all the same.
+  std::vector<ContentHash> unconfirmed;
 };
 
 // Saves `file` as the item, and caches it. A new document replaces no file: when its name is in
@@ -27,7 +34,9 @@ struct UploadResult {
 // tag: when the item has changed since, or the tag is not known, it becomes a conflicted copy
 // beside the item. A conflicted copy replaces nothing either. An upload that failed without a
 // reply to tell is done when the service holds the content all the same, as its content hash
-// shows. Never raises.
+// shows. When the service holds the content of an unconfirmed earlier save, the version with it is
+// the document's: the item that holds it, or for a new document the file of its name that does, is
+// replaced in that version. Never raises.
 UploadResult UploadWithProgress(TPStorageBase& connector, const AuthInfoPtr& auth,
                                 const AssetURI& uri, host::FileView file,
                                 const SaveRequest& request);

@@ -69,20 +69,22 @@ class TransferTest : public OneDriveTest {
   host::TempFile file_;
 };
 
-TEST_F(TransferTest, SendsAFileJustBelow100MiBInOnePutAndALargerOneInChunks) {
-  const std::int64_t below = 100 * kMiB - 1;
-  ASSERT_EQ(Upload("below.bin", MakeFile(below), {.force = true}), StorageResult::Success);
+TEST_F(TransferTest, SendsAFileOf250MiBInOnePutAndALargerOneInChunks) {
+  const std::int64_t whole = 250 * kMiB;
+  ASSERT_EQ(Upload("whole.bin", MakeFile(whole), {.force = true}), StorageResult::Success);
   EXPECT_THAT(ChunkRanges(), IsEmpty());
-  EXPECT_EQ(Tree().Read("below.bin"), Pattern(0, below));
-  EXPECT_EQ(metadata_->GetItemName(), "below.bin");
+  EXPECT_TRUE(Tree().Read("whole.bin") == Pattern(0, whole));
+  EXPECT_EQ(metadata_->GetItemName(), "whole.bin");
 
   services_.ClearLog();
-  const std::int64_t above = 130 * kMiB;
+  const std::int64_t above = 260 * kMiB;
   ASSERT_EQ(Upload("above.bin", MakeFile(above), {.force = true}), StorageResult::Success);
-  EXPECT_THAT(ChunkRanges(), ElementsAre("bytes 0-62914559/136314880 62914560",
-                                         "bytes 62914560-125829119/136314880 62914560",
-                                         "bytes 125829120-136314879/136314880 10485760"));
-  EXPECT_EQ(Tree().Read("above.bin"), Pattern(0, above));
+  EXPECT_THAT(ChunkRanges(), ElementsAre("bytes 0-62914559/272629760 62914560",
+                                         "bytes 62914560-125829119/272629760 62914560",
+                                         "bytes 125829120-188743679/272629760 62914560",
+                                         "bytes 188743680-251658239/272629760 62914560",
+                                         "bytes 251658240-272629759/272629760 20971520"));
+  EXPECT_TRUE(Tree().Read("above.bin") == Pattern(0, above));
   EXPECT_EQ(metadata_->GetItemProps().file_size_low, static_cast<std::uint32_t>(above));
 }
 
@@ -115,7 +117,7 @@ TEST_F(TransferTest, WritesOffsetsBeyondTwoGibibytesInFull) {
 }
 
 TEST_F(TransferTest, AnUnreadableSourceFailsTheSessionAndStoresNothing) {
-  const host::FileView file = MakeFile(100 * kMiB);
+  const host::FileView file = MakeFile(251 * kMiB);
   services_.InjectAt(3, standin::fault::Before([this] { host().faults().Fail("ReadFile"); }));
   EXPECT_EQ(Upload("big.bin", file, {.force = true}), StorageResult::Failure);
   host().faults().Clear();
@@ -132,7 +134,7 @@ TEST_F(TransferTest, ANewFileReplacesNoFileOfItsNameInOnePutOrInASession) {
     Tree().Put("small.bin", "theirs");
     Tree().Put("big.bin", "theirs");
     EXPECT_EQ(Upload("small.bin", MakeFile(10), options), StorageResult::PreconditionFailed);
-    EXPECT_EQ(Upload("big.bin", MakeFile(100 * kMiB, /*sparse=*/true), options),
+    EXPECT_EQ(Upload("big.bin", MakeFile(251 * kMiB, /*sparse=*/true), options),
               StorageResult::PreconditionFailed);
     EXPECT_EQ(Upload("new.bin", MakeFile(10), options), StorageResult::Success);
     EXPECT_THAT(Tree().List(), testing::UnorderedElementsAre("big.bin", "new.bin", "small.bin"));
@@ -144,8 +146,9 @@ TEST_F(TransferTest, ANewFileReplacesNoFileOfItsNameInOnePutOrInASession) {
 }
 
 TEST_F(TransferTest, ALastChunkThatIsOnlyAcceptedIsNoSave) {
-  const host::FileView file = MakeFile(100 * kMiB, /*sparse=*/true);
-  services_.InjectAt(3, standin::fault::Canned(202, R"({"nextExpectedRanges":["0-"]})"));
+  const host::FileView file = MakeFile(251 * kMiB, /*sparse=*/true);
+  // After the session's request and four chunks.
+  services_.InjectAt(6, standin::fault::Canned(202, R"({"nextExpectedRanges":["0-"]})"));
   EXPECT_EQ(Upload("big.bin", file, {.force = true}), StorageResult::Failure);
   EXPECT_EQ(metadata_, nullptr);
 }
@@ -182,34 +185,54 @@ TEST_F(TransferTest, LeavesAChangedFileAloneAndWritesOnlyOverTheTagItSaw) {
 }
 
 // The service answers a session's If-Match with 412 whatever the tag: that is a change only when
-// the item's tag has moved, say because someone saved just after the check.
+// the item's tag has moved, say because someone saved just after the check. An item read without a
+// tag cannot tell.
 TEST_F(TransferTest, ARefusedSessionConditionIsAChangeOnlyWhenTheTagMoved) {
   microsoft_.RefuseSessionConditions();
   Tree().Put("big.bin", "first");
   const AssetURI uri(
       {.id = Tree().At("big.bin").id, .parent_id = Tree().root().id, .name = "big.bin"});
-  const host::FileView file = MakeFile(100 * kMiB, /*sparse=*/true);
-  for (const bool moves : {false, true}) {
-    SCOPED_TRACE(moves ? "someone saves in between" : "nobody saves in between");
+  const host::FileView file = MakeFile(251 * kMiB, /*sparse=*/true);
+  enum class Between { kNothing, kTheirSave, kAReadWithoutTags };
+  for (const Between between :
+       {Between::kNothing, Between::kTheirSave, Between::kAReadWithoutTags}) {
+    SCOPED_TRACE(static_cast<int>(between));
     AssetMetadataPtr current;
     ASSERT_EQ(host::Protected(StorageResult::Failure,
                               [&] { return Connector().GetMetadata(auth_, uri, current, false); }),
               StorageResult::Success);
-    if (moves) {
+    services_.ClearLog();
+    if (between == Between::kTheirSave) {
       services_.Inject(standin::Requests("POST", "/createUploadSession"),
                        standin::fault::Before([&] { Tree().Put("big.bin", "theirs"); }), 1);
+    } else if (between == Between::kAReadWithoutTags) {
+      // The check, the refused session, and then the read that should tell.
+      services_.InjectAt(
+          3, standin::fault::Canned(
+                 200, R"({"id":")" + uri.GetId() + R"(","name":"big.bin","size":5,"file":{}})"));
     }
     const StorageResult result = host::Protected(StorageResult::Failure, [&] {
       return Connector().Upload(
           auth_, uri, file, metadata_,
           {.expected_version = current->GetVersionTag(), .check_version = true});
     });
-    if (moves) {
-      EXPECT_EQ(result, StorageResult::PreconditionFailed);
-      EXPECT_EQ(Tree().Read("big.bin"), "theirs");
-    } else {
-      EXPECT_EQ(result, StorageResult::Success);
-      EXPECT_EQ(Tree().At("big.bin").size(), 100 * kMiB);
+    services_.ClearFaults();
+    switch (between) {
+      case Between::kNothing:
+        EXPECT_EQ(result, StorageResult::Success);
+        EXPECT_EQ(Tree().At("big.bin").size(), 251 * kMiB);
+        Tree().Put("big.bin", "first");
+        break;
+      case Between::kTheirSave:
+        EXPECT_EQ(result, StorageResult::PreconditionFailed);
+        EXPECT_EQ(Tree().Read("big.bin"), "theirs");
+        break;
+      case Between::kAReadWithoutTags:
+        EXPECT_EQ(result, StorageResult::Failure);
+        EXPECT_TRUE(Tree().Read("big.bin") == "theirs") << "the session replaced the file";
+        EXPECT_EQ(services_.Log(standin::Requests("POST", "/createUploadSession")).size(), 1u)
+            << "a session went without the condition";
+        break;
     }
   }
 }
@@ -217,10 +240,10 @@ TEST_F(TransferTest, ARefusedSessionConditionIsAChangeOnlyWhenTheTagMoved) {
 TEST_F(TransferTest, TheLegacyApiOpensItsOwnKindOfSession) {
   Use(kPersonalLegacy);
   auth_ = Auth(AddAccount());
-  ASSERT_EQ(Upload("big.bin", MakeFile(100 * kMiB, /*sparse=*/true), {.force = true}),
+  ASSERT_EQ(Upload("big.bin", MakeFile(251 * kMiB, /*sparse=*/true), {.force = true}),
             StorageResult::Success);
   EXPECT_EQ(services_.Log(standin::Requests("POST", "/upload.createSession")).size(), 1u);
-  EXPECT_EQ(Tree().At("big.bin").size(), 100 * kMiB);
+  EXPECT_EQ(Tree().At("big.bin").size(), 251 * kMiB);
 }
 
 }  // namespace
