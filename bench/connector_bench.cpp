@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -346,7 +347,8 @@ class ConnectorRun {
       return Seconds([&] {
         std::string text(fs::file_size(file), '\0');
         std::ifstream(file, std::ios::binary).read(text.data(), std::ssize(text));
-        if (CacheIndex::Parse(text).entries().size() != count) {
+        const std::optional<CacheIndex> index = CacheIndex::Parse(text);
+        if (!index || index->entries().size() != count) {
           throw std::runtime_error("the index lost entries");
         }
       });
@@ -365,8 +367,8 @@ class ConnectorRun {
       std::ifstream in(file.path(), std::ios::binary);
       std::stringstream text;
       text << in.rdbuf();
-      const CacheIndex index = CacheIndex::Parse(text.str());
-      if (!index.entries().empty()) return index.entries().front();
+      const std::optional<CacheIndex> index = CacheIndex::Parse(text.str());
+      if (index && !index->entries().empty()) return index->entries().front();
     }
     throw std::runtime_error("the connector cached nothing");
   }

@@ -1,5 +1,6 @@
 #include "filesystem/open_file.h"
 
+#include <set>
 #include <utility>
 
 #include "filesystem/document_steps.h"
@@ -18,6 +19,12 @@ using velmora::kNoError;
 using velmora::OpenMode;
 
 namespace {
+
+// Those that the host has open. Every call is made on the host's thread.
+std::set<const OpenFileRecord*>& OpenRecords() {
+  static std::set<const OpenFileRecord*> records;
+  return records;
+}
 
 ErrorCode CheckItemForWrite(TPPathData& path) {
   const auto [result, metadata] = GetAssetMetadataForPath(path);
@@ -94,6 +101,7 @@ ErrorCode OpenFile(velmora::HostPath path, OpenMode mode, FileSysFile* file) {
 
   record.hostFile.Seek(0);
   *file = FileHandle::Make(std::move(record));
+  OpenRecords().insert(&FileHandle::Get(*file));
   return kNoError;
 }
 
@@ -116,9 +124,24 @@ ErrorCode OfferCheckInOrDiscard(velmora::HostPath path) {
 }
 
 ErrorCode CloseFile(FileSysFile file) {
-  if (file) host::Attempt([] { GetDocumentSteps().OnAnyClose(); });
+  if (file) {
+    host::Attempt([] { GetDocumentSteps().OnAnyClose(); });
+    OpenRecords().erase(&FileHandle::Get(file));
+  }
   FileHandle::Dispose(file);
   return kNoError;
+}
+
+std::vector<std::string> VersionsOfOpenDocuments(std::string_view connector_key,
+                                                 std::string_view account_id, const AssetURI& uri) {
+  std::vector<std::string> versions;
+  for (const OpenFileRecord* record : OpenRecords()) {
+    if (record->path->connectorKey == connector_key && record->path->accountId == account_id &&
+        record->uri.ToString() == uri.ToString()) {
+      versions.push_back(record->versionTagAtOpen);
+    }
+  }
+  return versions;
 }
 
 }  // namespace cirrolink

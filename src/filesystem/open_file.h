@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/storage/content_hash.h"
@@ -51,5 +52,10 @@ velmora::ErrorCode OfferCheckInOrDiscard(velmora::HostPath path);
 
 // Deletes the working copy, whether or not it was saved.
 velmora::ErrorCode CloseFile(velmora::FileSysFile file);
+
+// The version tag of each document of the item that is open now, as OpenFileRecord keeps it: empty
+// where it is not known. Empty when none is open.
+std::vector<std::string> VersionsOfOpenDocuments(std::string_view connector_key,
+                                                 std::string_view account_id, const AssetURI& uri);
 
 }  // namespace cirrolink

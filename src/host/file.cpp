@@ -164,6 +164,11 @@ bool TempFile::MoveTo(Path path) {
   return true;
 }
 
+bool MoveFile(PathView from, Path to) {
+  const File file = OpenFile(from, velmora::kOpenRead);
+  return file && to && !Attempt([&] { CoreTool().PassPathName(Opened(file), to.get()); });
+}
+
 Path TempFile::Keep() {
   const File closed(std::exchange(handle_, nullptr));
   return std::move(path_);

@@ -94,6 +94,10 @@ class TempFile : public FileView {
   Path path_;
 };
 
+// Asks the host to move the file at `from` to `to`, as TempFile::MoveTo does. When it will not, the
+// file stays where it is, and this answers false.
+bool MoveFile(PathView from, Path to);
+
 // The size of the blocks in which a file of `file_size` bytes is copied.
 std::size_t CopyBlockSize(std::int64_t file_size);
 

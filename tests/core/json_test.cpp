@@ -148,7 +148,7 @@ TEST(JsonParser, TheFirstOfEqualNamesWinsInAHugeObject) {
 }
 
 // Read one by one, the elements of the root are those that the whole document holds, also where
-// the text breaks or nests too deeply.
+// the text breaks or nests too deeply; and the reading tells whether it was a whole array.
 TEST(JsonParser, ElementByElementReadsWhatTheWholeDocumentHolds) {
   const std::string deep = std::string(257, '[') + std::string(257, ']');
   const std::string_view texts[] = {
@@ -172,8 +172,11 @@ TEST(JsonParser, ElementByElementReadsWhatTheWholeDocumentHolds) {
       whole += Outline(element) + " ";
     }
     std::string one_by_one;
-    ForEachJsonElement(text, [&](JSONValue&& element) { one_by_one += Outline(element) + " "; });
+    const bool whole_array = ForEachJsonElement(
+        text, [&](JSONValue&& element) { one_by_one += Outline(element) + " "; });
     EXPECT_EQ(one_by_one, whole) << text;
+    EXPECT_EQ(whole_array, IsCompleteJson(text) && GetJsonType(document, "") == JsonType::kArray)
+        << text;
   }
 }
 

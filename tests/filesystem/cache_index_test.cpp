@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ TEST(CacheIndex, WhatIsWrittenIsReadBackAsItWas) {
   for (const char c : text) {
     EXPECT_GE(static_cast<unsigned char>(c), ' ') << "a raw control character loses what follows";
   }
-  const CacheIndex read = CacheIndex::Parse(text);
+  const CacheIndex read = CacheIndex::Parse(text).value();
   EXPECT_THAT(read.entries(), testing::ElementsAreArray(index.entries()));
   EXPECT_EQ(read.total_size(), 17);
   EXPECT_EQ(read.Serialize(), text);
@@ -64,45 +65,56 @@ TEST(CacheIndex, TheHostsCopiesAreMarkedAndOthersReadAsBefore) {
   const std::string text = index.Serialize();
   EXPECT_EQ(text, R"([{"Rev":"r","Size":"1","Uri":"\/u","fileNameOnDisc":"f","origin":"host",)"
                   R"("tarvelloVersion":"0","timeStamp":"425839"}])");
-  EXPECT_EQ(CacheIndex::Parse(text).entries().front().origin, kFromHost);
+  EXPECT_EQ(CacheIndex::Parse(text).value().entries().front().origin, kFromHost);
 
-  const CacheIndex before = CacheIndex::Parse(
-      R"([{"Rev":"r","Size":"1","Uri":"\/u","fileNameOnDisc":"f","tarvelloVersion":"0"}])");
+  const CacheIndex before =
+      CacheIndex::Parse(
+          R"([{"Rev":"r","Size":"1","Uri":"\/u","fileNameOnDisc":"f","tarvelloVersion":"0"}])")
+          .value();
   ASSERT_EQ(before.entries().size(), 1u);
   EXPECT_EQ(before.entries().front().origin, "");
   EXPECT_EQ(before.Serialize().find("origin"), std::string::npos);
 }
 
-// What a damaged or hostile index keeps of its entries.
+// What a damaged or hostile index keeps of its entries. One that is no whole array, such as one
+// that breaks off, could not be read: nothing, where its lost entries would pass for none.
 TEST(CacheIndex, ADamagedIndexCostsOnlyItsDamagedEntries) {
+  using Uris = std::vector<std::string>;
   const struct {
     const char* text;
-    std::vector<std::string> uris;
+    std::optional<Uris> uris;
   } kCases[] = {
-      {"", {}},
-      {"{}", {}},
-      {"not json", {}},
-      {R"([1, "two", null, [], {}])", {}},
-      {R"([{"Uri":"a","fileNameOnDisc":"f1","Size":"3"},{"Uri":"b","fileNameOnDisc":"f2")", {"a"}},
-      {R"([{"Uri":"a","fileNameOnDisc":"f1"},{"Uri":"a","fileNameOnDisc":"f2"}])", {"a"}},
+      {"", std::nullopt},
+      {"{}", std::nullopt},
+      {"not json", std::nullopt},
+      {"[", std::nullopt},
+      {R"([1, "two", null, [], {}])", Uris()},
+      {R"([{"Uri":"a","fileNameOnDisc":"f1","Size":"3"},{"Uri":"b","fileNameOnDisc":"f2")",
+       std::nullopt},
+      {R"([{"Uri":"a","fileNameOnDisc":"f1","Size":"3"},)", std::nullopt},
+      {R"([{"Uri":"a","fileNameOnDisc":"f1","Size":"3"}] and more)", Uris{"a"}},
+      {R"([{"Uri":"a","fileNameOnDisc":"f1"},{"Uri":"a","fileNameOnDisc":"f2"}])", Uris{"a"}},
       {R"([{"Uri":"a","fileNameOnDisc":"../outside"},{"Uri":"b","fileNameOnDisc":".."},)"
        R"({"Uri":"c","fileNameOnDisc":"."},{"Uri":"d","fileNameOnDisc":"x\/y"},)"
        R"({"Uri":"e","fileNameOnDisc":"x\\y"},{"Uri":"f","fileNameOnDisc":"C:x"},)"
        R"({"Uri":"g","fileNameOnDisc":""},{"Uri":"h","fileNameOnDisc":"nul"},)"
        R"({"Uri":"i","fileNameOnDisc":"ok"}])",
-       {"i"}},
-      {R"([{"Uri":"a","fileNameOnDisc":7},{"Uri":"b","fileNameOnDisc":["f"]}])", {}},
+       Uris{"i"}},
+      {R"([{"Uri":"a","fileNameOnDisc":7},{"Uri":"b","fileNameOnDisc":["f"]}])", Uris()},
   };
   for (const auto& each : kCases) {
     SCOPED_TRACE(each.text);
-    EXPECT_EQ(UrisOf(CacheIndex::Parse(each.text)), each.uris);
+    const std::optional<CacheIndex> index = CacheIndex::Parse(each.text);
+    EXPECT_EQ(index ? std::optional(UrisOf(*index)) : std::nullopt, each.uris);
   }
 }
 
 TEST(CacheIndex, MissingAndMistypedMembersTakeTheirDefaults) {
-  const CacheIndex index = CacheIndex::Parse(
-      R"([{"Uri":"a","fileNameOnDisc":"f","Size":12,"Rev":null},)"
-      R"({"Uri":"b","fileNameOnDisc":"g","Size":"99999999999999","timeStamp":"-7"}])");
+  const CacheIndex index =
+      CacheIndex::Parse(
+          R"([{"Uri":"a","fileNameOnDisc":"f","Size":12,"Rev":null},)"
+          R"({"Uri":"b","fileNameOnDisc":"g","Size":"99999999999999","timeStamp":"-7"}])")
+          .value();
   ASSERT_EQ(index.entries().size(), 2u);
   const CacheEntry& first = index.entries().front();
   EXPECT_EQ(first.Size, "");
@@ -122,7 +134,7 @@ TEST(CacheIndex, EveryElementOfALongIndexIsRead) {
             R"(","fileNameOnDisc":"f)" + std::to_string(i) + R"("})";
   }
   text += "]";
-  const CacheIndex index = CacheIndex::Parse(text);
+  const CacheIndex index = CacheIndex::Parse(text).value();
   ASSERT_EQ(index.entries().size(), 100001u);
   EXPECT_NE(index.Find("100000"), nullptr);
 }

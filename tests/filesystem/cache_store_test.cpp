@@ -125,26 +125,71 @@ TEST_F(CacheOnDiskTest, AnIndexThatCouldNotBeReadIsNotWrittenOverInThatRun) {
   ExpectTheCopyKeptOverARestart();
 }
 
+// The index may break off where a host or a disk cut it. The entries after the cut are lost, and
+// so would be the copies that they name, were the index written over or swept by.
+TEST_F(CacheOnDiskTest, AnIndexThatBreaksOffIsReadAsOneThatCouldNotBeRead) {
+  tree().Put("Other.pdf", "other bytes");
+  EXPECT_EQ(Read("/Other.pdf"), "other bytes");
+  tree().Put("New.pdf", "new bytes");
+  std::string cut;
+  RestartAfter([&] {
+    const std::string index = ReadWholeFile(Store() / "Cache.json");
+    cut = index.substr(0, index.find("},{") + 1);
+    WriteWholeFile(Store() / "Cache.json", cut);
+    for (const auto& copy : fs::directory_iterator(Store() / "Files")) {
+      fs::last_write_time(copy, fs::last_write_time(copy) - std::chrono::hours(2));
+    }
+  });
+  EXPECT_EQ(Read("/New.pdf"), "new bytes");
+  EXPECT_EQ(ReadWholeFile(Store() / "Cache.json"), cut);
+  EXPECT_EQ(std::ranges::distance(fs::directory_iterator(Store() / "Files")), 2)
+      << "the copies of both entries, that of the lost one too";
+}
+
 // Another process on the same profile may be midway through storing a copy: neither its copy nor
-// its new index is named yet by the index on the disk. Only what is old enough to be nobody's goes.
+// its new index is named yet by the index on the disk. Only what is old enough to be nobody's goes,
+// and what is dated far ahead of the clock is as old as the clock that dated it was wrong.
 TEST_F(CacheOnDiskTest, TheSweepLeavesWhatAnotherProcessMayStillBeWriting) {
-  const auto age = [](const fs::path& file) {
-    fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(2));
+  const struct {
+    const char* name;
+    std::chrono::minutes age;
+    bool swept;
+  } kCases[] = {{"their", std::chrono::minutes(0), false},
+                {"later", std::chrono::minutes(-30), false},
+                {"old", std::chrono::minutes(120), true},
+                {"ahead", std::chrono::minutes(-120), true}};
+  const auto place = [&](const fs::path& file, std::string_view content, std::chrono::minutes age) {
+    WriteWholeFile(file, content);
+    fs::last_write_time(file, fs::file_time_type::clock::now() - age);
   };
   RestartAfter([&] {
-    WriteWholeFile(Store() / "Files" / "their-copy", "theirs");
-    WriteWholeFile(Store() / "their-index", "[]");
-    WriteWholeFile(Store() / "Files" / "old-copy", "left over");
-    WriteWholeFile(Store() / "old-index", "[");
-    age(Store() / "Files" / "old-copy");
-    age(Store() / "old-index");
+    for (const auto& each : kCases) {
+      place(Store() / "Files" / (std::string(each.name) + "-copy"), "a copy", each.age);
+      place(Store() / (std::string(each.name) + "-index"), "[", each.age);
+    }
   });
   EXPECT_EQ(Read(), "the service's bytes");
   EXPECT_EQ(service().bytes_downloaded(), 0);
-  EXPECT_TRUE(fs::exists(Store() / "Files" / "their-copy"));
-  EXPECT_TRUE(fs::exists(Store() / "their-index"));
-  EXPECT_FALSE(fs::exists(Store() / "Files" / "old-copy"));
-  EXPECT_FALSE(fs::exists(Store() / "old-index"));
+  for (const auto& each : kCases) {
+    SCOPED_TRACE(each.name);
+    EXPECT_NE(fs::exists(Store() / "Files" / (std::string(each.name) + "-copy")), each.swept);
+    EXPECT_NE(fs::exists(Store() / (std::string(each.name) + "-index")), each.swept);
+  }
+}
+
+// A host may move a file only where none is, or refuse a move for a while. Whichever moves fail,
+// the old index is there until the new one has taken its place, and the next run serves its copies.
+TEST_F(CacheOnDiskTest, AFailedMoveOfTheNewIndexLeavesTheOldOne) {
+  const std::vector<std::int64_t> kFailingMoves[] = {
+      {standin::kEveryCall}, {1, 2}, {1, 3}, {1, 3, 4}};
+  int round = 0;
+  for (const auto& failing : kFailingMoves) {
+    SCOPED_TRACE(testing::PrintToString(failing));
+    tree().Put("Other.pdf", "other bytes " + std::to_string(++round));
+    for (const std::int64_t nth : failing) host().faults().Fail("PassPathName", {.nth = nth});
+    EXPECT_EQ(Read("/Other.pdf"), "other bytes " + std::to_string(round));
+    ExpectTheCopyKeptOverARestart();
+  }
 }
 
 // Another process's sweep may take the new index away before it is moved into place, and that

@@ -258,7 +258,7 @@ class FaultSweep {
       if (!entry.is_directory() || entry.path().filename() != "Files") continue;
       std::set<std::string> named;
       if (const fs::path index = entry.path().parent_path() / "Cache.json"; fs::exists(index)) {
-        const CacheIndex parsed = CacheIndex::Parse(ReadWholeFile(index));
+        const CacheIndex parsed = CacheIndex::Parse(ReadWholeFile(index)).value();
         for (const CacheEntry& cached : parsed.entries()) {
           named.insert(cached.fileNameOnDisc);
         }

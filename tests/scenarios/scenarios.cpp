@@ -39,7 +39,7 @@ std::vector<std::string> Strays(const std::filesystem::path& store) {
   namespace fs = std::filesystem;
   std::set<std::string> named;
   if (fs::exists(store / "Cache.json")) {
-    const CacheIndex index = CacheIndex::Parse(ReadWholeFile(store / "Cache.json"));
+    const CacheIndex index = CacheIndex::Parse(ReadWholeFile(store / "Cache.json")).value();
     for (const CacheEntry& entry : index.entries()) named.insert(entry.fileNameOnDisc);
   }
   std::vector<std::string> strays;
@@ -687,6 +687,30 @@ TEST_P(ConnectorScenario, ADocumentWhoseStatedSizeIsOffOpens) {
   EXPECT_TRUE(*account.Read("/Preview.pdf") == content + " theirs");
 }
 
+// A size of 0 is also what a service states of a file whose size it does not give. It vouches for
+// no download: the hash judges, and that of an empty file is reckoned at once.
+TEST_P(ConnectorScenario, AStatedSizeOfNoneVouchesForNoDownload) {
+  tree().Put("Empty.pdf", "");
+  const std::string content = "%PDF-1.7 " + std::string(3000, 'u') + " and the end";
+  tree().Put("Unsized.pdf", content);
+  const RemoteAccount account = SignIn();
+  EXPECT_EQ(*account.Read("/Empty.pdf"), "");
+  if (!connector().StateSize("Unsized.pdf", 0)) {
+    GTEST_SKIP() << "the service states the content's size";
+  }
+
+  INJECT_OR_SKIP(Fault::kShortDownloads);
+  EXPECT_NE(account.Read("/Unsized.pdf").error(), velmora::kNoError);
+  connector().ClearFaults();
+  EXPECT_TRUE(*account.Read("/Unsized.pdf") == content) << "nothing of the cut one was kept";
+  {
+    Document document = *account.Open("/Unsized.pdf");
+    ASSERT_EQ(document.Save(), velmora::kNoError);
+    EXPECT_EQ(document.Close(), velmora::kNoError);
+  }
+  EXPECT_TRUE(tree().Read("Unsized.pdf") == content);
+}
+
 // Large saves, through an upload session
 
 std::optional<ConnectorScenario::LargeSave> ConnectorScenario::OpenForALargeSave() {
@@ -792,6 +816,20 @@ TEST_P(ConnectorScenario, ASaveThatLandsWhileALargeOneGoesUpIsKept) {
 
 // The cache
 
+// The host hands the module a copy of its own for the item's cache, such as one that it has
+// signed. Answers whether the module kept it.
+bool HandInTheHostsCopy(standin::Host& host, const RemotePath& item,
+                        const std::filesystem::path& local, std::string_view content) {
+  WriteWholeFile(local, content);
+  const velmora::HostFile handle =
+      host.files().OpenOwn(host.file_systems().default_one(), local, velmora::kOpenRead);
+  standin::Cabinet replace = {{"replaceConnectorCache", standin::Pointer{"QBFile", handle}}};
+  const velmora::ErrorCode error = item.Perform("replaceConnectorCache", replace);
+  host.files().Withdraw(handle);
+  EXPECT_EQ(replace.Get<bool>("replaceConnectorCache"), error == velmora::kNoError);
+  return error == velmora::kNoError;
+}
+
 // The host may put a copy of its own in the cache, such as one that it has signed. It stands for
 // the version that the item had then, whatever its length.
 TEST_P(ConnectorScenario, TheHostsOwnCopyStandsForItsVersion) {
@@ -800,18 +838,8 @@ TEST_P(ConnectorScenario, TheHostsOwnCopyStandsForItsVersion) {
   ASSERT_EQ(*AccountOf(id).Read("/Signed.pdf"), "%PDF-1.7 as the service holds it");
 
   const std::string own = "%PDF-1.7 as the host keeps it, signed";
-  const std::filesystem::path local = scratch() / "own copy.pdf";
-  WriteWholeFile(local, own);
-  {
-    const velmora::HostFile handle =
-        host().files().OpenOwn(host().file_systems().default_one(), local, velmora::kOpenRead);
-    standin::Cabinet replace = {{"replaceConnectorCache", standin::Pointer{"QBFile", handle}}};
-    const velmora::ErrorCode error =
-        AccountOf(id).Resolve("/Signed.pdf")->Perform("replaceConnectorCache", replace);
-    host().files().Withdraw(handle);
-    ASSERT_EQ(error, velmora::kNoError);
-    EXPECT_EQ(replace.Get<bool>("replaceConnectorCache"), true);
-  }
+  ASSERT_TRUE(HandInTheHostsCopy(host(), *AccountOf(id).Resolve("/Signed.pdf"),
+                                 scratch() / "own copy.pdf", own));
 
   for (const bool restarted : {false, true}) {
     SCOPED_TRACE(restarted ? "after a restart" : "at once");
@@ -823,6 +851,39 @@ TEST_P(ConnectorScenario, TheHostsOwnCopyStandsForItsVersion) {
 
   tree().Put("Signed.pdf", "%PDF-1.7 a new version");
   EXPECT_EQ(*AccountOf(id).Read("/Signed.pdf"), "%PDF-1.7 a new version");
+}
+
+// The host's copy comes from the document that it has open, and stands for the version that the
+// document was opened at, even when the cache has taken a newer one in since.
+TEST_P(ConnectorScenario, TheHostsCopyOfAnOlderVersionNeverPassesForANewerOne) {
+  tree().Put("Signed.pdf", "%PDF-1.7 version one");
+  const RemoteAccount account = SignIn();
+  Document opened = *account.Open("/Signed.pdf", velmora::kOpenRead);
+  EXPECT_TRUE(HandInTheHostsCopy(host(), *account.Resolve("/Signed.pdf"),
+                                 scratch() / "first copy.pdf", "%PDF-1.7 version one, signed"));
+  EXPECT_EQ(*account.Read("/Signed.pdf"), "%PDF-1.7 version one, signed");
+
+  tree().Put("Signed.pdf", "%PDF-1.7 version two, from another computer");
+  {
+    standin::Cabinet acquire = {{"showDownloadProgress", false}};
+    ASSERT_EQ(account.Resolve("/Signed.pdf")->Perform("acquireLocalCopyFromPathName", acquire),
+              velmora::kNoError);
+    EXPECT_EQ(account.file_system().Perform("releaseLocalCopyOfPathName", acquire),
+              velmora::kNoError);
+  }
+  HandInTheHostsCopy(host(), *account.Resolve("/Signed.pdf"), scratch() / "own copy.pdf",
+                     "%PDF-1.7 version one, as the host keeps it");
+
+  EXPECT_EQ(*account.Read("/Signed.pdf"), "%PDF-1.7 version two, from another computer");
+  {
+    Document again = *account.Open("/Signed.pdf");
+    EXPECT_EQ(*again.ReadAll(), "%PDF-1.7 version two, from another computer");
+    ASSERT_EQ(again.Save(), velmora::kNoError);
+    EXPECT_EQ(again.Close(), velmora::kNoError);
+  }
+  EXPECT_EQ(tree().Read("Signed.pdf"), "%PDF-1.7 version two, from another computer");
+  EXPECT_THAT(tree().List(), ElementsAreArray({"Signed.pdf"}));
+  EXPECT_EQ(opened.Close(), velmora::kNoError);
 }
 
 // The process may end at any moment of an open that caches a document, the index's rewrite

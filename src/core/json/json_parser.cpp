@@ -242,8 +242,8 @@ JSONValue ParseJsonDocument(std::string_view text) {
   return root;
 }
 
-void ForEachJsonElement(std::string_view text, const std::function<void(JSONValue&&)>& each) {
-  JSONParser(text).ReadRootElements(each);
+bool ForEachJsonElement(std::string_view text, const std::function<void(JSONValue&&)>& each) {
+  return JSONParser(text).ReadRootElements(each);
 }
 
 std::optional<JSONValue> ParseCompleteJson(std::string_view text) {

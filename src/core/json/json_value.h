@@ -74,8 +74,9 @@ inline constexpr int kMaxJsonDepth = 256;
 JSONValue ParseJsonDocument(std::string_view text);
 
 // What GetJsonArray(ParseJsonDocument(text), "") would hold, element by element, each handed over
-// as soon as it is complete. A long array never stands in memory whole.
-void ForEachJsonElement(std::string_view text, const std::function<void(JSONValue&&)>& each);
+// as soon as it is complete. A long array never stands in memory whole. Answers whether the text
+// held an array whole, as IsCompleteJson would of one: else the elements after the break are lost.
+bool ForEachJsonElement(std::string_view text, const std::function<void(JSONValue&&)>& each);
 
 // The same as ParseJsonDocument, but nothing when the text breaks or holds no value: a reply that
 // was cut off does not pass for a whole one.

@@ -69,17 +69,18 @@ std::int64_t CacheEntry::size() const { return BoundedNumber(Size); }
 std::int64_t CacheEntry::hour() const { return BoundedNumber(timeStamp); }
 
 // Entry by entry: a large index never has its whole document tree in memory beside its entries.
-CacheIndex CacheIndex::Parse(std::string_view text) {
+std::optional<CacheIndex> CacheIndex::Parse(std::string_view text) {
   CacheIndex index;
   // Every entry opens a brace, and takes more text than the smallest one that is kept. Growing the
   // table step by step would move every entry many times.
   constexpr std::size_t kSmallestEntry = std::string_view(R"({"fileNameOnDisc":"f"})").size();
   index.by_uri_.reserve(std::min(static_cast<std::size_t>(std::ranges::count(text, '{')),
                                  text.size() / kSmallestEntry));
-  ForEachJsonElement(text, [&](JSONValue&& element) {
+  const bool whole = ForEachJsonElement(text, [&](JSONValue&& element) {
     CacheEntry entry = ReadEntry(element);
     if (IsPlainName(entry.fileNameOnDisc)) index.Insert(index.entries_.end(), std::move(entry));
   });
+  if (!whole) return std::nullopt;
   return index;
 }
 

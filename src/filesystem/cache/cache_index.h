@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,9 +45,11 @@ class CacheIndex {
   CacheIndex(CacheIndex&&) = default;
   CacheIndex& operator=(CacheIndex&&) = default;
 
-  // Takes any text. What is damaged is left out, and so is an entry whose file name is not a plain
-  // one or whose URI came before.
-  static CacheIndex Parse(std::string_view text);
+  // Takes any text. Nothing unless it is a whole array: an index that breaks off has lost the
+  // entries after the break, and the copies that they name would pass for nobody's. Of a whole one,
+  // what is damaged is left out, and so is an entry whose file name is not a plain one or whose URI
+  // came before.
+  static std::optional<CacheIndex> Parse(std::string_view text);
   std::string Serialize() const;
 
   // The most recently used first.

@@ -14,8 +14,11 @@ namespace cirrolink {
 namespace {
 
 constexpr char kIndexName[] = "Cache.json";
+// Where the index steps aside for a host that moves a file only where none is.
+constexpr char kFormerIndexName[] = "Cache.old.json";
 // Longer than any copy into the store and the index's rewrite after it take. Another process on the
-// same profile may be writing a younger file that its index does not name yet.
+// same profile may be writing a younger file that its index does not name yet. A file dated that
+// far ahead was dated by a clock that was wrong, or is wrong now, and is none the younger for it.
 constexpr std::int64_t kLeftoverAgeSeconds = 3600;
 
 std::int64_t CurrentHour() { return GetCurrentTime() / 3600; }
@@ -39,16 +42,21 @@ CacheStore::CacheStore(host::PathView root, std::string_view connector_key,
       connector_folder_(PlainChildOf(root, connector_key)),
       account_folder_(PlainChildOf(connector_folder_, account_id)),
       files_folder_(PlainChildOf(account_folder_, "Files")),
-      index_file_(IndexPath()) {
-  if (!files_folder_ || !index_file_) host::RaiseHostError(velmora::kErrorGeneral);
+      index_file_(IndexPath()),
+      former_index_file_(FormerIndexPath()) {
+  if (!files_folder_ || !index_file_ || !former_index_file_) {
+    host::RaiseHostError(velmora::kErrorGeneral);
+  }
 }
 
 CacheIndex& CacheStore::index() {
   if (!index_) {
-    const std::optional<std::string> text = ReadIndexFile();
-    index_ = CacheIndex::Parse(text.value_or(""));
-    index_unreadable_ = !text;
-    if (text) RemoveStrays();
+    // Where the last run ended, or failed, with the old index aside, that one is the index.
+    const bool aside = !index_file_.Exists() && former_index_file_.Exists();
+    std::optional<CacheIndex> read = ReadIndex(aside ? former_index_file_ : index_file_);
+    index_unreadable_ = !read;
+    index_ = read ? std::move(*read) : CacheIndex();
+    if (read) RemoveStrays(aside ? kFormerIndexName : kIndexName);
   }
   return *index_;
 }
@@ -136,21 +144,24 @@ void CacheStore::DeleteStoreFiles() {
   connector_folder_.RemoveFolder();  // The host refuses while another account is in it.
 }
 
-// Empty when there is no index yet. An index that breaks off still has its first entries.
-std::optional<std::string> CacheStore::ReadIndexFile() const {
+// Empty when there is no index yet; nothing when it is there and cannot be read whole.
+std::optional<CacheIndex> CacheStore::ReadIndex(host::PathView path) const {
   std::string text;
+  bool there = true;
   const velmora::ErrorCode error = host::Attempt([&] {
     const host::File file = host::OpenFile(
-        {host::VelmSupport().GetAlternateFileSystem(), index_file_.get()}, velmora::kOpenRead);
+        {host::VelmSupport().GetAlternateFileSystem(), path.get()}, velmora::kOpenRead);
     if (!file) {
-      if (index_file_.Exists()) host::RaiseHostError(velmora::kFileErrorIo);
+      there = path.Exists();
+      if (there) host::RaiseHostError(velmora::kFileErrorIo);
       return;
     }
     std::array<char, 4096> block;
     while (const std::size_t count = file.Read(block)) text.append(block.data(), count);
   });
   if (error) return std::nullopt;
-  return text;
+  if (!there) return CacheIndex();
+  return CacheIndex::Parse(text);
 }
 
 // The new index takes the place of the old one whole, so that an end of the process or a full disk
@@ -163,29 +174,44 @@ bool CacheStore::Save() {
     if (!file) host::RaiseHostError(velmora::kFileErrorWrite);
     file.Write(index().Serialize());
     file.Flush();
-    if (!file.MoveTo(IndexPath())) {
-      // A host may move a file only where none is. Any other failure leaves the index in place,
-      // which may be the one that another process has just written.
-      if (!file.path().Exists() || !index_file_.Exists()) {
-        host::RaiseHostError(velmora::kFileErrorWrite);
-      }
-      index_file_.RemoveFile();
-      if (!file.MoveTo(IndexPath())) host::RaiseHostError(velmora::kFileErrorWrite);
+    if (!file.MoveTo(IndexPath()) && !ReplaceIndex(file)) {
+      host::RaiseHostError(velmora::kFileErrorWrite);
     }
     const host::Path saved = file.Keep();
   });
 }
 
+// A host may move a file only where none is. The old index steps aside for the new one, and comes
+// back when the new one cannot take its place: every failure leaves one of them, and one that is
+// left aside is read as the index. A failure that took the new index away leaves the index in
+// place, which may be the one that another process has just written.
+bool CacheStore::ReplaceIndex(host::TempFile& file) const {
+  if (!file.path().Exists() || !index_file_.Exists()) return false;
+  former_index_file_.RemoveFile();  // The index is younger.
+  if (!host::MoveFile(index_file_, FormerIndexPath())) return false;
+  if (!file.MoveTo(IndexPath())) {
+    host::MoveFile(former_index_file_, IndexPath());
+    return false;
+  }
+  former_index_file_.RemoveFile();
+  return true;
+}
+
 host::Path CacheStore::IndexPath() const { return PlainChildOf(account_folder_, kIndexName); }
+
+host::Path CacheStore::FormerIndexPath() const {
+  return PlainChildOf(account_folder_, kFormerIndexName);
+}
 
 // What a process that ended midway left behind: copies that the index no longer names, and the
 // start of an index that never took the old one's place. Only the index and "Files" belong here.
 // A file that is not old enough may be another running process's, on its way into its index.
-void CacheStore::RemoveStrays() const {
+void CacheStore::RemoveStrays(std::string_view index_name) const {
   const std::int64_t now = platform::Now();
   const auto is_leftover = [&](const host::Path& file) {
     const std::optional<std::int64_t> modified = file.ModifiedAt();
-    return modified && now - *modified >= kLeftoverAgeSeconds;
+    return modified &&
+           (now - *modified >= kLeftoverAgeSeconds || *modified - now > kLeftoverAgeSeconds);
   };
   std::set<std::string_view> named;
   for (const CacheEntry& entry : index_->entries()) named.insert(entry.fileNameOnDisc);
@@ -195,7 +221,7 @@ void CacheStore::RemoveStrays() const {
   }
   for (const host::Path& file : host::FilesIn(account_folder_)) {
     const std::optional<std::string> name = file.Name();
-    if (name && *name != kIndexName && is_leftover(file)) file.RemoveFile();
+    if (name && *name != index_name && is_leftover(file)) file.RemoveFile();
   }
 }
 

@@ -20,8 +20,9 @@ struct PurgeOptions {
 
 // The cache of one account on the disk:
 //
-//   ROOT/CONNECTOR KEY/ACCOUNT ID/Cache.json   the index, read on first use
-//   ROOT/CONNECTOR KEY/ACCOUNT ID/Files/       the copies, under generated names
+//   ROOT/CONNECTOR KEY/ACCOUNT ID/Cache.json       the index, read on first use
+//   ROOT/CONNECTOR KEY/ACCOUNT ID/Cache.old.json   the index, only while a new one replaces it
+//   ROOT/CONNECTOR KEY/ACCOUNT ID/Files/           the copies, under generated names
 //
 // An entry promises nothing about its file, which may have been purged or damaged since. Any
 // operation may raise.
@@ -51,10 +52,12 @@ class CacheStore {
  private:
   bool CopyFileIntoStore(host::FileView source, CacheEntry entry);
   void Discard(std::string_view uri);
-  std::optional<std::string> ReadIndexFile() const;
+  std::optional<CacheIndex> ReadIndex(host::PathView file) const;
   bool Save();
+  bool ReplaceIndex(host::TempFile& file) const;
   host::Path IndexPath() const;
-  void RemoveStrays() const;
+  host::Path FormerIndexPath() const;
+  void RemoveStrays(std::string_view index_name) const;
   void RemoveFiles(const CacheIndex::FileNames& names) const;
 
   std::int64_t quota_;
@@ -62,6 +65,7 @@ class CacheStore {
   host::Path account_folder_;
   host::Path files_folder_;
   host::Path index_file_;
+  host::Path former_index_file_;
   std::optional<CacheIndex> index_;
   // The index file is there but could not be read: this run keeps its hands off it.
   bool index_unreadable_ = false;

@@ -1,5 +1,10 @@
 #include "filesystem/operations/local_copies.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "filesystem/cache/cache_manager.h"
 #include "filesystem/open_file.h"
 #include "filesystem/path_metadata.h"
@@ -34,6 +39,22 @@ void AddExtension(host::TempFile& file, const std::string& extension) {
   }
 }
 
+// The version that the host's copy of the item stands for. A document of the item that the host has
+// open is where the copy came from, and the cache may have taken in a newer version since that
+// document was opened: its own version stands, and the copy is kept only while the cache holds no
+// other. Nothing when the copy cannot be told to stand for one version.
+std::optional<std::string> VersionOfHostsCopy(const CacheKey& key, const AssetURI& uri) {
+  const std::string cached = GetCacheManager().GetRevision(key);
+  const std::vector<std::string> open =
+      VersionsOfOpenDocuments(key.connector_key, key.account_id, uri);
+  if (open.empty()) return cached;
+  const std::string& opened = open.front();
+  const bool one_version =
+      std::ranges::all_of(open, [&](const auto& each) { return each == opened; });
+  if (!one_version || opened.empty() || (!cached.empty() && cached != opened)) return std::nullopt;
+  return opened;
+}
+
 bool StoreAsCachedCopy(const ItemRequest& request) {
   const host::FileView file =
       static_cast<velmora::HostFile>(request.parameters.GetPointer(kReplaceCache, "QBFile"));
@@ -45,8 +66,9 @@ bool StoreAsCachedCopy(const ItemRequest& request) {
   const auto* given =
       static_cast<const char*>(request.parameters.GetPointer("tarvelloVersion", "const char*"));
   const std::string version = given && *given ? given : cache.GetTarvelloVersion(key);
-  return !version.empty() && cache.StoreFile(key, cache.GetRevision(key), file, version,
-                                             kFromHost) == StoreResult::kStored;
+  const std::optional<std::string> revision = VersionOfHostsCopy(key, path.uri);
+  return !version.empty() && revision &&
+         cache.StoreFile(key, *revision, file, version, kFromHost) == StoreResult::kStored;
 }
 
 }  // namespace

@@ -27,22 +27,20 @@ AssetMetadataPtr CurrentMetadata(TPStorageBase& connector, const AuthInfoPtr& au
 
 // Judges whether a file is the content that an item's metadata describes. A reply can be framed
 // correctly and hold only part of the item all the same, from a proxy or a faulty server; and a
-// service may state the size of something else than the content, such as a preview of it. The size
-// settles it at no cost when it is the file's; else the hash of the content that the service gave
-// does, which takes a pass over the whole file, made once while the file stays as it is.
+// service may state the size of something else than the content, such as a preview of it, or a
+// size of 0. A size other than 0 settles it at no cost when it is the file's; else the hash of the
+// content that the service gave does, which takes a pass over the whole file, made once while the
+// file stays as it is.
 class ContentJudge {
  public:
   explicit ContentJudge(host::FileView file) : file_(file) {}
 
+  // Content of which the service states neither a size nor a hash is taken as it came.
   bool IsContentOf(const AssetMetadata& metadata) {
-    return HasItsSize(metadata) || HasItsHash(metadata);
-  }
-
-  // A size of 0 tells nothing: it stands for none given, too.
-  bool HasItsSize(const AssetMetadata& metadata) const {
-    const velmora::HostItemPropsRecord props = metadata.GetItemProps();
-    const std::int64_t size = std::int64_t{props.file_size_high} << 32 | props.file_size_low;
-    return size == 0 || file_.Size() == size;
+    const std::int64_t size = StatedSize(metadata);
+    if (size != 0 && file_.Size() == size) return true;
+    if (metadata.GetContentHash()) return HasItsHash(metadata);
+    return size == 0;
   }
 
   // False when the service gave no hash. May raise, as the file's reads do.
@@ -57,6 +55,12 @@ class ContentJudge {
   void Forget() { reckoned_.reset(); }
 
  private:
+  // A size of 0 tells nothing: it stands for none given, too. An empty file hashes at once.
+  static std::int64_t StatedSize(const AssetMetadata& metadata) {
+    const velmora::HostItemPropsRecord props = metadata.GetItemProps();
+    return std::int64_t{props.file_size_high} << 32 | props.file_size_low;
+  }
+
   host::FileView file_;
   std::optional<ContentHash> reckoned_;
 };

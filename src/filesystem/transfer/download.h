@@ -17,11 +17,12 @@ struct LocalCopy {
 
 // Makes a working file with the item's content: from the cache when that holds the current version,
 // else by a download, which is then cached. Content is taken for the item's when it has the length
-// that the service gave, or else the hash of the content that the service gave; a copy that the
-// host put in the cache stands for its version whatever it holds. Of a download that is neither,
-// the metadata is read again: the content is taken when it has the hash given now, and the item is
-// downloaded again when its version has moved; otherwise the download fails, and nothing of it is
-// cached. `known` may be null, and saves a request while it is fresh. Never raises.
+// that the service gave, other than 0, or else the hash of the content that the service gave, or
+// when the service gave neither length nor hash; a copy that the host put in the cache stands for
+// its version whatever it holds. Of a download that is none of these, the metadata is read again:
+// the content is taken when it has the hash given now, and the item is downloaded again when its
+// version has moved; otherwise the download fails, and nothing of it is cached. `known` may be
+// null, and saves a request while it is fresh. Never raises.
 LocalCopy DownloadOrOpenCached(TPStorageBase& connector, const AuthInfoPtr& auth,
                                const AssetURI& uri, const AssetMetadataPtr& known,
                                bool show_progress);
