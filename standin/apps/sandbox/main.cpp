@@ -41,7 +41,12 @@ void Serve(const std::filesystem::path& folder, const std::string& seed) {
   // The documents outlive a run; the working files in "contents" do not. The seed fills a sandbox
   // that has none yet.
   const std::filesystem::path kept = folder / "documents";
-  if (!services.Restore(kept) && !seed.empty()) services.Seed(seed);
+  const bool restored = services.Restore(kept);
+  if (!restored && !seed.empty()) services.Seed(seed);
+  if (restored && !seed.empty()) {
+    std::cerr << "cirrolink-sandbox: serving the documents kept in " << kept.string()
+              << "; the seed is not copied over them\n";
+  }
   {
     const standin::TlsServer server(
         [&](const standin::http::Request& request) { return services.Handle(request); });
