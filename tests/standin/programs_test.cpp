@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -564,22 +565,29 @@ TEST_F(VelmoraHostTest, CtrlCCancelsADialogThatWaits) {
   const int writer = open(input.c_str(), O_RDWR);  // Keeps it open, so that reading it waits.
   ASSERT_GE(writer, 0);
 
+  std::atomic<bool> finished = false;
   std::thread user([&] {
-    const auto waited_since = std::chrono::steady_clock::now();
-    while (cirrolink::ReadWholeFile(folder_ / "stderr").find("> ") == std::string::npos) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto wait_until = [&](const std::function<bool()>& done) {
+      while (!done() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+    };
+    wait_until([&] {
+      return cirrolink::ReadWholeFile(folder_ / "stderr").find("> ") != std::string::npos;
+    });
     Interrupt(SIGINT);
     // An answer after all, should the interruption go unheard.
-    while (std::chrono::steady_clock::now() - waited_since < std::chrono::seconds(10)) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    wait_until([&] { return finished.load(); });
+    if (!finished) {
+      ASSERT_EQ(write(writer, "cancel\n", 7), 7);
     }
-    ASSERT_EQ(write(writer, "cancel\n", 7), 7);
   });
   const auto started = std::chrono::steady_clock::now();
   const Finished put = VelmoraHost("put " + Quoted(LocalFile("mine.pdf", "%PDF-1.7 mine\n")) + " " +
                                    id + ":/mine.pdf");
   const auto took = std::chrono::steady_clock::now() - started;
+  finished = true;
   user.join();
   close(writer);
 
