@@ -153,10 +153,11 @@ Run RunCommand(Interruption& interruption, std::vector<std::string> command, con
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t child = 0;
+  interruption.HandOver();
   const int spawned = posix_spawnp(&child, argv[0], nullptr, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
+  interruption.HandedTo(spawned == 0 ? child : 0);
   if (spawned != 0) return Run::kNotStarted;
-  interruption.PassOnTo(child);
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) {
@@ -164,7 +165,7 @@ Run RunCommand(Interruption& interruption, std::vector<std::string> command, con
       break;
     }
   }
-  interruption.PassOnTo(0);
+  interruption.HandedTo(0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Run::kSucceeded : Run::kFailed;
 }
 

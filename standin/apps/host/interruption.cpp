@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <thread>
+#include <utility>
 
 namespace standin {
 namespace {
@@ -46,14 +47,39 @@ void Interruption::Watch() {
   while (true) {
     siginfo_t received;
     if (sigwaitinfo(&signals, &received) < 0) continue;
-    if (const pid_t child = child_; child > 0) {
-      if (received.si_code != SI_KERNEL) kill(child, received.si_signo);
-    } else if (signal_.exchange(received.si_signo) != 0) {
-      EndBy(received.si_signo);
-    } else {
-      pthread_kill(main_thread_, kWakeSignal);
+    const std::lock_guard lock(mutex_);
+    if (!handing_over_) {
+      Happen(received.si_signo);
+    } else if (received.si_code != SI_KERNEL) {
+      if (child_ > 0) {
+        kill(child_, received.si_signo);
+      } else {
+        pending_ = received.si_signo;
+      }
     }
   }
+}
+
+void Interruption::Happen(int signal_number) {
+  if (signal_.exchange(signal_number) != 0) EndBy(signal_number);
+  pthread_kill(main_thread_, kWakeSignal);
+}
+
+void Interruption::HandOver() {
+  const std::lock_guard lock(mutex_);
+  handing_over_ = true;
+}
+
+void Interruption::HandedTo(pid_t child) {
+  const std::lock_guard lock(mutex_);
+  child_ = child;
+  const int pending = std::exchange(pending_, 0);
+  if (child > 0) {
+    if (pending) kill(child, pending);
+    return;
+  }
+  handing_over_ = false;
+  if (pending) Happen(pending);
 }
 
 void Interruption::EndIfHappened() const {

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <mutex>
 
 namespace standin {
 
@@ -21,17 +22,25 @@ class Interruption {
   Interruption& operator=(const Interruption&) = delete;
 
   bool happened() const { return signal_ != 0; }
-  // While it runs, or nothing for 0.
-  void PassOnTo(pid_t child) { child_ = child; }
+  // Called before a program of the user's starts, then with its process id once it has, or 0 when
+  // it could not start; and once it has ended, with 0 again. A signal that comes in between is
+  // passed on to it as soon as it is known.
+  void HandOver();
+  void HandedTo(pid_t child);
   // Ends the program by the signal that interrupted it, if one did.
   void EndIfHappened() const;
 
  private:
   void Watch();
+  // Of the first signal; a second one ends the program.
+  void Happen(int signal_number);
 
   const pthread_t main_thread_ = pthread_self();
   std::atomic<int> signal_ = 0;
-  std::atomic<pid_t> child_ = 0;
+  std::mutex mutex_;
+  bool handing_over_ = false;
+  pid_t child_ = 0;
+  int pending_ = 0;  // For the child that has not started yet.
 };
 
 }  // namespace standin
