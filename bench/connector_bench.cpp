@@ -383,7 +383,7 @@ class ConnectorRun {
       }
       ::close(file);
     }
-    Check(standin::UploadDocument(account_, local, kLargeDocument),
+    Check(standin::UploadDocument(account_, local, kLargeDocument).error,
           "cannot upload " + local.string());
     fs::remove(local);
 

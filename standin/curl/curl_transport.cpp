@@ -13,6 +13,7 @@ namespace {
 
 constexpr long kBufferSize = 256 * 1024;
 constexpr long kKeptConnections = 16;
+constexpr std::chrono::milliseconds kCancelCheckInterval{100};
 
 template <auto Release>
 struct Releaser {
@@ -55,7 +56,8 @@ class Transfer final : public http::Body {
   Transfer(std::shared_ptr<Connections> connections, const CurlOptions& options)
       : connections_(std::move(connections)),
         multi_(connections_->Borrow()),
-        stall_timeout_(options.stall_timeout) {
+        stall_timeout_(options.stall_timeout),
+        cancelled_(options.cancelled) {
     Set(CURLOPT_PROTOCOLS_STR, "http,https");
     Set(CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1});
     Set(CURLOPT_SSL_VERIFYPEER, 1L);
@@ -163,11 +165,14 @@ class Transfer final : public http::Body {
 
       const auto now = Clock::now();
       if (std::exchange(moved_, false)) deadline = now + stall_timeout_;
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
-      if (left <= 0) {
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+      if (cancelled_ && cancelled_()) {
+        outcome_ = CURLE_ABORTED_BY_CALLBACK;
+      } else if (left.count() <= 0) {
         outcome_ = CURLE_OPERATION_TIMEDOUT;
       } else {
-        curl_multi_poll(multi_.get(), nullptr, 0, static_cast<int>(left), nullptr);
+        if (cancelled_) left = std::min(left, kCancelCheckInterval);
+        curl_multi_poll(multi_.get(), nullptr, 0, static_cast<int>(left.count()), nullptr);
       }
     }
   }
@@ -210,6 +215,7 @@ class Transfer final : public http::Body {
   List headers_;
   Easy easy_{curl_easy_init()};
   std::chrono::milliseconds stall_timeout_;
+  std::function<bool()> cancelled_;
   bool configured_ = true;
   bool moved_ = false;
   std::optional<CURLcode> outcome_;

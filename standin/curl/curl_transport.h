@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "standin/http/message.h"
@@ -24,6 +25,8 @@ struct CurlOptions {
   std::optional<SandboxRoute> sandbox;
   // An exchange fails when it has waited this long without a byte moving either way.
   std::chrono::milliseconds stall_timeout = std::chrono::seconds(60);
+  // When set, an exchange fails within a tenth of a second of this answering true.
+  std::function<bool()> cancelled;
 };
 
 // Each call makes one request and follows no redirect. It returns as soon as the reply's headers

@@ -47,12 +47,36 @@ TEST_F(LocalCopiesTest, ADocumentGoesToAFileAndComesBack) {
   EXPECT_EQ(ReadWholeFile(scratch() / "got.pdf"), "first");
 
   WriteWholeFile(scratch() / "new.pdf", "from a file");
-  ASSERT_EQ(standin::UploadDocument(account_, scratch() / "new.pdf", "/Notes/New.pdf"), kNoError);
-  ASSERT_EQ(standin::UploadDocument(account_, scratch() / "new.pdf", "/Notes/Plan.pdf"), kNoError);
+  ASSERT_EQ(standin::UploadDocument(account_, scratch() / "new.pdf", "/Notes/New.pdf").error,
+            kNoError);
+  ASSERT_EQ(standin::UploadDocument(account_, scratch() / "new.pdf", "/Notes/Plan.pdf").error,
+            kNoError);
   EXPECT_EQ(tree().Read("Notes/New.pdf"), "from a file");
   EXPECT_EQ(tree().Read("Notes/Plan.pdf"), "from a file");
-  EXPECT_NE(standin::UploadDocument(account_, scratch() / "missing.pdf", "/Notes/X.pdf"), kNoError);
+  EXPECT_NE(standin::UploadDocument(account_, scratch() / "missing.pdf", "/Notes/X.pdf").error,
+            kNoError);
   EXPECT_FALSE(tree().Find("Notes/X.pdf"));
+}
+
+// A download that fails on the way leaves the local file as it was.
+TEST_F(LocalCopiesTest, AFailedDownloadLeavesTheFileAsItWas) {
+  const fs::path got = scratch() / "got" / "got.pdf";
+  fs::create_directories(got.parent_path());
+  for (int nth = 1;; ++nth) {
+    SCOPED_TRACE("read " + std::to_string(nth) + " fails");
+    WriteWholeFile(got, "mine");
+    host().faults().Fail("ReadFile", {.nth = nth});
+    const velmora::ErrorCode error = standin::DownloadDocument(account_, "/Notes/Plan.pdf", got);
+    host().faults().Clear();
+    if (!error) {
+      EXPECT_EQ(ReadWholeFile(got), "first");
+      break;
+    }
+    EXPECT_EQ(ReadWholeFile(got), "mine");
+    EXPECT_EQ(std::distance(fs::directory_iterator(got.parent_path()), fs::directory_iterator()),
+              1);
+    ASSERT_LT(nth, 100) << "it never succeeds";
+  }
 }
 
 TEST_F(LocalCopiesTest, AnEditIsSavedAndItsCopyRemoved) {

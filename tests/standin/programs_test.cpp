@@ -1,12 +1,18 @@
 // velmora-host as a user runs it, against the stand-in services behind real TLS.
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -23,6 +29,21 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 using testing::Optional;
+
+namespace fault = standin::fault;
+
+// A sandbox program, which is stopped as a user stops it.
+struct RunningSandbox {
+  pid_t pid = 0;
+  ~RunningSandbox() { Stop(); }
+  // How it ended.
+  int Stop() {
+    int status = -1;
+    if (pid > 0 && kill(pid, SIGTERM) == 0) waitpid(pid, &status, 0);
+    pid = 0;
+    return status;
+  }
+};
 
 struct Finished {
   int status = -1;
@@ -45,14 +66,49 @@ class VelmoraHostTest : public testing::Test {
 
   Finished VelmoraHostOf(const std::filesystem::path& sandbox, const std::string& arguments,
                          const std::string& input = {}) {
-    return Shell(Quoted(Program("velmora-host")) + " --home " + Quoted(folder_ / "home") +
-                     " --sandbox " + Quoted(sandbox) + " " + arguments,
+    return Shell("echo $$ >" + Quoted(folder_ / "pid") + "; TMPDIR=" + Quoted(scratch()) +
+                     " exec " + Quoted(Program("velmora-host")) + " --home " +
+                     Quoted(folder_ / "home") + " --sandbox " + Quoted(sandbox) + " " + arguments,
                  input);
+  }
+
+  // Returns once it is ready, or has given up.
+  void StartSandbox(RunningSandbox& sandbox, const std::filesystem::path& folder,
+                    std::vector<std::string> arguments) {
+    std::filesystem::remove(folder / "port");
+    arguments.insert(arguments.begin(),
+                     {Program("cirrolink-sandbox").string(), "--dir", folder.string()});
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    ASSERT_EQ(posix_spawn(&sandbox.pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    for (int waited = 0; waited < 600 && !std::filesystem::exists(folder / "port"); ++waited) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+
+  // Where edit keeps its scratch copies.
+  std::filesystem::path scratch() const { return folder_ / "tmp"; }
+
+  // Sends the signal to the velmora-host that runs now, as Ctrl-C or a kill does, and gives it
+  // time to see it before the request goes on.
+  void Interrupt(int signal) {
+    kill(std::stoi(cirrolink::ReadWholeFile(folder_ / "pid")), signal);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+
+  // What is in the profile's temporary folder.
+  std::vector<std::filesystem::path> TempFiles() const {
+    std::error_code missing;
+    return {std::filesystem::directory_iterator(folder_ / "home/temp", missing),
+            std::filesystem::directory_iterator()};
   }
 
   Finished Shell(const std::string& line, const std::string& input = {}) {
     const auto err = folder_ / "stderr";
-    cirrolink::WriteWholeFile(folder_ / "stdin", input);
+    if (!std::filesystem::is_fifo(folder_ / "stdin")) {
+      cirrolink::WriteWholeFile(folder_ / "stdin", input);
+    }
     const std::string command = line + " 2>" + Quoted(err) + " <" + Quoted(folder_ / "stdin");
 
     Finished run;
@@ -86,6 +142,7 @@ class VelmoraHostTest : public testing::Test {
   }
 
   cirrolink::ScratchFolder folder_;
+  const bool made_scratch_ = std::filesystem::create_directory(folder_ / "tmp");
   Services services_{folder_ / "contents"};
   const cirrolink::TlsSandbox sandbox_{
       [this](const http::Request& request) { return services_.Handle(request); }};
@@ -338,36 +395,16 @@ TEST_F(VelmoraHostTest, ADialogSaysThatACommandIsUnknown) {
   EXPECT_THAT(put.err, HasSubstr("there is no command \"accept\""));
 }
 
-// Stopped and started again, a sandbox serves what it held: the sign-ins end, the documents stay.
+// Stopped and started again, a sandbox serves what it held: the sign-ins end, the documents stay,
+// and a seed given again is not copied over them.
 TEST_F(VelmoraHostTest, TheSandboxKeepsItsDocumentsAcrossARestart) {
   const auto folder = folder_ / "sandbox";
+  const std::string seed = (folder_ / "seed").string();
   std::filesystem::create_directories(folder_ / "seed/Plans");
-  // Stops the sandbox as a user does, and says how it ended.
-  struct Running {
-    pid_t pid = 0;
-    ~Running() { Stop(); }
-    int Stop() {
-      int status = -1;
-      if (pid > 0 && kill(pid, SIGTERM) == 0) waitpid(pid, &status, 0);
-      pid = 0;
-      return status;
-    }
-  };
-  const auto start = [&](Running& sandbox, std::vector<std::string> arguments) {
-    std::filesystem::remove(folder / "port");
-    arguments.insert(arguments.begin(),
-                     {Program("cirrolink-sandbox").string(), "--dir", folder.string()});
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    ASSERT_EQ(posix_spawn(&sandbox.pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-    for (int waited = 0; waited < 600 && !std::filesystem::exists(folder / "port"); ++waited) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  };
+  cirrolink::WriteWholeFile(folder_ / "seed/Plans/plan.pdf", "%PDF-1.7 seeded\n");
 
-  Running sandbox;
-  start(sandbox, {"--seed", (folder_ / "seed").string()});
+  RunningSandbox sandbox;
+  StartSandbox(sandbox, folder, {"--seed", seed});
   const Finished added = VelmoraHostOf(folder, "add-account box");
   ASSERT_EQ(added.status, 0) << added.err;
   const std::string id = added.out.substr(0, added.out.find('\n'));
@@ -376,20 +413,261 @@ TEST_F(VelmoraHostTest, TheSandboxKeepsItsDocumentsAcrossARestart) {
   EXPECT_EQ(VelmoraHostOf(folder, "put " + mine + " " + id + ":/Plans/mine.pdf").status, 0);
   EXPECT_EQ(VelmoraHostOf(folder, "put " + mine + " " + id + ":/Plans/copy.pdf").status, 0);
   EXPECT_EQ(VelmoraHostOf(folder, "edit " + id + ":/Plans/mine.pdf -- cp " + edited).status, 0);
+  EXPECT_EQ(VelmoraHostOf(folder, "edit " + id + ":/Plans/plan.pdf -- cp " + edited).status, 0);
   EXPECT_EQ(sandbox.Stop(), 0);
 
-  start(sandbox, {});
-  EXPECT_EQ(VelmoraHostOf(folder, "unlink " + id).status, 0);
-  const Finished again = VelmoraHostOf(folder, "add-account box");
-  ASSERT_EQ(again.status, 0) << again.err;
-  const std::string new_id = again.out.substr(0, again.out.find('\n'));
-  const Finished listed = VelmoraHostOf(folder, "ls " + new_id + ":/Plans");
-  EXPECT_EQ(listed.out, "mine.pdf\ncopy.pdf\n") << listed.err;
-  const Finished got =
-      VelmoraHostOf(folder, "get " + new_id + ":/Plans/mine.pdf " + Quoted(folder_ / "got.pdf"));
-  EXPECT_EQ(got.status, 0) << got.err;
-  EXPECT_EQ(cirrolink::ReadWholeFile(folder_ / "got.pdf"), "%PDF-1.7 mine, edited\n");
-  EXPECT_EQ(sandbox.Stop(), 0);
+  for (const bool with_seed : {false, true}) {
+    SCOPED_TRACE(with_seed ? "started again with its seed" : "started again");
+    StartSandbox(sandbox, folder,
+                 with_seed ? std::vector<std::string>{"--seed", seed} : std::vector<std::string>{});
+    VelmoraHostOf(folder, "unlink " + id);
+    const Finished again = VelmoraHostOf(folder, "add-account box");
+    ASSERT_EQ(again.status, 0) << again.err;
+    const std::string new_id = again.out.substr(0, again.out.find('\n'));
+    const Finished listed = VelmoraHostOf(folder, "ls " + new_id + ":/Plans");
+    EXPECT_EQ(listed.out, "plan.pdf\nmine.pdf\ncopy.pdf\n") << listed.err;
+    for (const char* name : {"mine.pdf", "plan.pdf"}) {
+      const Finished got = VelmoraHostOf(
+          folder, "get " + new_id + ":/Plans/" + name + " " + Quoted(folder_ / "got.pdf"));
+      EXPECT_EQ(got.status, 0) << got.err;
+      EXPECT_EQ(cirrolink::ReadWholeFile(folder_ / "got.pdf"), "%PDF-1.7 mine, edited\n") << name;
+    }
+    EXPECT_EQ(sandbox.Stop(), 0);
+    VelmoraHostOf(folder, "unlink " + new_id);
+  }
+}
+
+// A second sandbox on a folder that one serves would lose what is saved through the first.
+TEST_F(VelmoraHostTest, OneSandboxServesAFolder) {
+  const auto folder = folder_ / "sandbox";
+  RunningSandbox first;
+  StartSandbox(first, folder, {});
+  const std::string port = cirrolink::ReadWholeFile(folder / "port");
+
+  const Finished second =
+      Shell("timeout 5 " + Quoted(Program("cirrolink-sandbox")) + " --dir " + Quoted(folder));
+  EXPECT_NE(second.status, 0);
+  EXPECT_EQ(WEXITSTATUS(second.status), 1) << "it did not stop by itself";
+  EXPECT_THAT(second.err, testing::MatchesRegex("cirrolink-sandbox: [^\n]*\n"));
+  EXPECT_THAT(second.err, HasSubstr(folder.string()));
+  EXPECT_EQ(cirrolink::ReadWholeFile(folder / "port"), port);
+  const Finished added = VelmoraHostOf(folder, "add-account box");
+  EXPECT_EQ(added.status, 0) << added.err;
+
+  // A sandbox that was killed leaves no claim on the folder.
+  kill(first.pid, SIGKILL);
+  waitpid(std::exchange(first.pid, 0), nullptr, 0);
+  RunningSandbox next;
+  StartSandbox(next, folder, {});
+  EXPECT_TRUE(std::filesystem::exists(folder / "port"));
+  EXPECT_EQ(next.Stop(), 0);
+}
+
+// A put that meets someone else's save keeps both, and says where its own went.
+TEST_F(VelmoraHostTest, APutSaysWhereItWent) {
+  const std::string id = AddAccount("box");
+  ItemTree& box = services_.Tree("box");
+  box.Put("Plans/mine.pdf", "%PDF-1.7 mine\n");
+  services_.Inject(Requests("POST", "/content"),
+                   fault::Before([&] { box.Put("Plans/mine.pdf", "theirs\n"); }), 1);
+
+  const Finished put =
+      VelmoraHost("put " + Quoted(LocalFile("edited.pdf", "%PDF-1.7 mine, edited\n")) + " " + id +
+                  ":/Plans/mine.pdf");
+  EXPECT_EQ(put.status, 0) << put.err;
+  EXPECT_EQ(box.Read("Plans/mine.pdf"), "theirs\n");
+  const auto names = box.List("Plans");
+  ASSERT_EQ(names.size(), 2u);
+  const std::string copy = names[names[0] == "mine.pdf" ? 1 : 0];
+  EXPECT_EQ(box.Read("Plans/" + copy), "%PDF-1.7 mine, edited\n");
+  EXPECT_EQ(put.out,
+            "someone else saved meanwhile, so the put went to " + id + ":/Plans/" + copy + "\n");
+}
+
+// A reply's body that sends the signal once it is partly read, and then goes on.
+class SignalOnTheWay final : public http::Body {
+ public:
+  SignalOnTheWay(std::unique_ptr<http::Body> body, std::function<void()> signal)
+      : body_(std::move(body)), signal_(std::move(signal)) {}
+
+  std::optional<std::size_t> Read(std::span<char> buffer) override {
+    if (read_ > 0 && signal_) std::exchange(signal_, nullptr)();
+    const auto count = body_->Read(buffer);
+    read_ += count.value_or(0);
+    return count;
+  }
+
+ private:
+  std::unique_ptr<http::Body> body_;
+  std::function<void()> signal_;
+  std::size_t read_ = 0;
+};
+
+// Stopped by Ctrl-C or a kill while it moves a document, a command leaves no copy of it in the
+// profile, nor a part of one where it was to write, and says what became of the work.
+TEST_F(VelmoraHostTest, AnInterruptedCommandLeavesNothingBehind) {
+  const std::string id = AddAccount("box");
+  ItemTree& box = services_.Tree("box");
+  const std::string big(4 << 20, 'x');
+  box.Put("Plans/big.pdf", big);
+  const std::string local = Quoted(LocalFile("big.pdf", big));
+  const std::string got = Quoted(folder_ / "got.pdf");
+
+  enum Moment { kDownloading, kUploading };
+  const struct {
+    std::string arguments;
+    Moment moment;
+    std::string said;
+  } commands[] = {
+      {"get " + id + ":/Plans/big.pdf " + got, kDownloading, "nothing was written"},
+      {"put " + local + " " + id + ":/Plans/new.pdf", kUploading, "may have been stored"},
+      {"edit " + id + ":/Plans/big.pdf -- true", kDownloading, "nothing was saved"},
+      {"edit " + id + ":/Plans/big.pdf -- sh -c 'echo signed >>\"$0\"'", kUploading,
+       "the edited copy is kept at " + scratch().string()},
+  };
+  for (const int signal : {SIGINT, SIGTERM}) {
+    for (const auto& command : commands) {
+      SCOPED_TRACE(command.arguments + (signal == SIGINT ? " at SIGINT" : " at SIGTERM"));
+      if (command.moment == kDownloading) {
+        services_.Inject(
+            Requests("GET", "dl.boxcloud.com/d/"),
+            [&](const http::Request& request, const http::Handler& serve) {
+              auto reply = serve(request);
+              if (reply && reply->body) {
+                reply->body = std::make_unique<SignalOnTheWay>(std::move(reply->body),
+                                                               [&] { Interrupt(signal); });
+              }
+              return reply;
+            },
+            1);
+      } else {
+        services_.Inject(Requests("POST", "/content"), fault::Before([&] { Interrupt(signal); }),
+                         1);
+      }
+      const Finished run = VelmoraHost(command.arguments);
+      services_.ClearFaults();
+      EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal) << run.status;
+      EXPECT_THAT(TempFiles(), testing::IsEmpty());
+      EXPECT_FALSE(std::filesystem::exists(folder_ / "got.pdf"));
+      EXPECT_THAT(run.err, HasSubstr(command.said));
+      std::filesystem::remove_all(scratch());
+      std::filesystem::create_directory(scratch());
+    }
+  }
+}
+
+// A dialog that waits for the user's answer is cancelled at Ctrl-C.
+TEST_F(VelmoraHostTest, CtrlCCancelsADialogThatWaits) {
+  const std::string id = AddTeamSite();
+  const auto input = folder_ / "stdin";
+  std::filesystem::remove(input);
+  ASSERT_EQ(mkfifo(input.c_str(), 0600), 0);
+  const int writer = open(input.c_str(), O_RDWR);  // Keeps it open, so that reading it waits.
+  ASSERT_GE(writer, 0);
+
+  std::atomic<bool> finished = false;
+  std::thread user([&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto wait_until = [&](const std::function<bool()>& done) {
+      while (!done() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+    };
+    wait_until([&] {
+      return cirrolink::ReadWholeFile(folder_ / "stderr").find("> ") != std::string::npos;
+    });
+    Interrupt(SIGINT);
+    // An answer after all, should the interruption go unheard.
+    wait_until([&] { return finished.load(); });
+    if (!finished) {
+      ASSERT_EQ(write(writer, "cancel\n", 7), 7);
+    }
+  });
+  const auto started = std::chrono::steady_clock::now();
+  const Finished put = VelmoraHost("put " + Quoted(LocalFile("mine.pdf", "%PDF-1.7 mine\n")) + " " +
+                                   id + ":/mine.pdf");
+  const auto took = std::chrono::steady_clock::now() - started;
+  finished = true;
+  user.join();
+  close(writer);
+
+  EXPECT_LT(took, std::chrono::seconds(5));
+  EXPECT_TRUE(WIFSIGNALED(put.status) && WTERMSIG(put.status) == SIGINT) << put.status;
+  EXPECT_THAT(put.err, HasSubstr("interrupted"));
+  EXPECT_EQ(services_.Tree("sharepoint").Read("mine.pdf"), std::nullopt);
+  EXPECT_THAT(TempFiles(), testing::IsEmpty());
+}
+
+// Ctrl-C in the editor is the editor's: one that carries on is saved as usual.
+TEST_F(VelmoraHostTest, CtrlCInTheEditorIsTheEditors) {
+  const std::string id = AddAccount("box");
+  ItemTree& box = services_.Tree("box");
+  box.Put("Plans/mine.pdf", "%PDF-1.7 mine\n");
+  const Finished edited =
+      VelmoraHost("edit " + id +
+                  ":/Plans/mine.pdf -- sh -c 'trap \"\" INT; kill -INT $PPID; sleep 0.5; "
+                  "echo signed >>\"$0\"'");
+  EXPECT_EQ(edited.status, 0) << edited.err;
+  EXPECT_EQ(box.Read("Plans/mine.pdf"), "%PDF-1.7 mine\nsigned\n");
+}
+
+// What a gone process left in the profile's temporary folder goes at the next start, but nothing
+// that a live one is using.
+TEST_F(VelmoraHostTest, AStartSweepsWhatAGoneProcessLeft) {
+  const std::string id = AddAccount("box");
+  services_.Tree("box").Put("Plans/mine.pdf", "%PDF-1.7 mine\n");
+  const auto temp = folder_ / "home/temp";
+  cirrolink::WriteWholeFile(temp / "left-by-a-crash", "half a document");
+
+  // The editor makes a file as the running velmora-host would, and starts another one.
+  const auto editor = LocalFile(
+      "start-another", "#!/bin/sh\nset -e\ntouch " + Quoted(temp / "in-use") + "\n" +
+                           Quoted(Program("velmora-host")) + " --home " + Quoted(folder_ / "home") +
+                           " accounts >/dev/null\ntest -e " + Quoted(temp / "in-use") + "\n");
+  std::filesystem::permissions(editor, std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  const Finished edited = VelmoraHost("edit " + id + ":/Plans/mine.pdf -- " + Quoted(editor));
+  EXPECT_EQ(edited.status, 0) << edited.err;
+  EXPECT_FALSE(std::filesystem::exists(temp / "left-by-a-crash"));
+
+  EXPECT_EQ(VelmoraHost("accounts").status, 0);
+  EXPECT_THAT(TempFiles(), testing::IsEmpty());
+}
+
+// Messages that a new user meets first.
+TEST_F(VelmoraHostTest, TheMessagesLeadTheUserRight) {
+  const Finished help = VelmoraHost("op --help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* name : {"opGetSourceConnector", "isFilenameValid", "PurgeConnectorCache"}) {
+    EXPECT_THAT(help.out, HasSubstr(name));
+  }
+
+  const auto nowhere = folder_ / "no-sandbox";
+  for (const char* command : {"info", "accounts"}) {
+    const Finished run = VelmoraHostOf(nowhere, command);
+    EXPECT_EQ(run.status, 0) << command << ": " << run.err;
+  }
+
+  const std::string id = AddAccount("box");
+  services_.Tree("box").MakeFolder("Plans");
+  const std::string mine = Quoted(LocalFile("mine.pdf", "%PDF-1.7 mine\n"));
+  for (const std::string& arguments :
+       {"put " + mine + " " + id + ":/Plans", "edit " + id + ":/Plans -- true"}) {
+    const Finished run = VelmoraHost(arguments);
+    EXPECT_NE(run.status, 0) << arguments;
+    EXPECT_THAT(run.err, testing::EndsWith(id + ":/Plans: it is a folder\n")) << arguments;
+  }
+
+  // The upload arrives and is stored, but its reply is lost on the way.
+  services_.Inject(Requests("POST", "/content"),
+                   [](const http::Request& request, const http::Handler& serve) {
+                     serve(request);
+                     return std::optional<http::Reply>();
+                   });
+  const Finished put = VelmoraHost("put " + mine + " " + id + ":/Plans/mine.pdf");
+  EXPECT_NE(put.status, 0);
+  EXPECT_THAT(put.err, HasSubstr("may have been stored"));
+  EXPECT_THAT(put.err, HasSubstr("ls " + id + ":/Plans"));
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ std::string ClientPreferences(Host& host) {
   return text;
 }
 
-void AddAccount(Host& host, const NewAccount& account) {
+void AddAccount(Program& program, const NewAccount& account) {
+  Host& host = program.host();
   const Connector* connector = host.connectors().Find(account.connector_key);
   if (connector && !host.connectors().IsEnabled(*connector)) {
     throw std::runtime_error("the connector \"" + connector->key + "\" is disabled");
@@ -50,7 +51,7 @@ void AddAccount(Host& host, const NewAccount& account) {
                              "; give each with --pref");
   }
   if (!id && !host.web().unreached_host().empty()) {
-    throw std::runtime_error("no account was added: " + Explain(host, velmora::kFileErrorIo));
+    throw std::runtime_error("no account was added: " + program.Explain(velmora::kFileErrorIo));
   }
   if (!id) throw std::runtime_error("no account was added");
   std::cout << *id << '\n';
@@ -72,7 +73,7 @@ void AddAccountCommands(CLI::App& app, Program& program) {
   add->add_option("KEY", account->connector_key, "The connector, as \"info\" lists it")->required();
   add->add_option("--site", account->site, "The SharePoint site")->type_name("URL");
   add->add_option("--name", account->name, "What to call that site's account")->type_name("NAME");
-  add->callback([&program, account] { AddAccount(program.host(), *account); });
+  add->callback([&program, account] { AddAccount(program, *account); });
 
   app.add_subcommand("accounts", "List the accounts: connector, id and label")
       ->callback([&program] { PrintAccounts(program.host()); });

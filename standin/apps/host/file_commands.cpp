@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -27,20 +28,20 @@ AccountLocation ParseLocation(const std::string& text) {
   return *location;
 }
 
-void Check(Host& host, velmora::ErrorCode error, const std::string& what) {
-  if (error) throw std::runtime_error(what + ": " + Explain(host, error));
+void Check(Program& program, velmora::ErrorCode error, const std::string& what) {
+  if (error) throw std::runtime_error(what + ": " + program.Explain(error));
 }
 
-RemotePath Resolve(Host& host, const AccountLocation& location) {
-  const RemoteAccount account = FindAccount(host, location.account_id);
+RemotePath Resolve(Program& program, const AccountLocation& location) {
+  const RemoteAccount account = FindAccount(program.host(), location.account_id);
   auto path = account.Resolve(location.location);
-  Check(host, path.error(), "cannot find " + location.location);
+  Check(program, path.error(), "cannot find " + location.location);
   return *path;
 }
 
-void List(Host& host, const std::string& target) {
-  const auto names = Resolve(host, ParseLocation(target)).ListNames();
-  Check(host, names.error(), "cannot list " + target);
+void List(Program& program, const std::string& target) {
+  const auto names = Resolve(program, ParseLocation(target)).ListNames();
+  Check(program, names.error(), "cannot list " + target);
   for (const std::string& name : *names) std::cout << name << '\n';
 }
 
@@ -63,17 +64,48 @@ std::optional<char> RefusedCharacter(const RemoteAccount& account, std::string_v
   return std::nullopt;
 }
 
-void Get(Host& host, const std::string& source, const std::string& local) {
+// "ACCOUNT:/a/b.pdf" as "ACCOUNT:/a".
+std::string FolderOf(const AccountLocation& location) {
+  const std::string folder = location.location.substr(0, location.location.rfind('/'));
+  return location.account_id + ":" + (folder.empty() ? "/" : folder);
+}
+
+// What is said of a save that failed: one whose request went out whole may have been stored even
+// so, and one that was interrupted before that was not.
+std::string SaveFailure(Program& program, const AccountLocation& location,
+                        velmora::ErrorCode error) {
+  std::string said = program.Explain(error);
+  if (program.sent_unanswered()) {
+    said += "; it may have been stored even so: see velmora-host ls " + FolderOf(location);
+  } else if (program.interrupted()) {
+    said += ", so nothing was saved";
+  }
+  return said;
+}
+
+void Get(Program& program, const std::string& source, const std::string& local) {
   const AccountLocation location = ParseLocation(source);
-  const RemoteAccount account = FindAccount(host, location.account_id);
+  const RemoteAccount account = FindAccount(program.host(), location.account_id);
   const velmora::ErrorCode error = DownloadDocument(account, location.location, local);
   if (error == velmora::kErrorBadArgument && IsFolder(account, location.location)) {
     throw std::runtime_error("cannot get " + source + ": it is a folder");
   }
-  Check(host, error, "cannot get " + source + " into " + local);
+  if (error && program.interrupted()) {
+    throw std::runtime_error("cannot get " + source + ": interrupted, so nothing was written to " +
+                             local);
+  }
+  Check(program, error, "cannot get " + source + " into " + local);
 }
 
-void Put(Host& host, const std::string& local, const std::string& target) {
+void TellWhereItWent(const AccountLocation& location, const std::optional<std::string>& saved_as,
+                     const char* what) {
+  if (saved_as) {
+    std::cout << "someone else saved meanwhile, so the " << what << " went to "
+              << location.account_id << ':' << *saved_as << '\n';
+  }
+}
+
+void Put(Program& program, const std::string& local, const std::string& target) {
   const AccountLocation location = ParseLocation(target);
   // Said here, since the module would report a missing local file as a missing document.
   std::error_code error;
@@ -83,9 +115,12 @@ void Put(Host& host, const std::string& local, const std::string& target) {
   if (!fs::is_regular_file(local, error)) {
     throw std::runtime_error("cannot put " + local + ": there is no such file");
   }
-  const RemoteAccount account = FindAccount(host, location.account_id);
-  const velmora::ErrorCode put = UploadDocument(account, local, location.location);
-  if (put == velmora::kErrorBadArgument) {
+  const RemoteAccount account = FindAccount(program.host(), location.account_id);
+  const SaveOutcome put = UploadDocument(account, local, location.location);
+  if (put.error == velmora::kErrorBadArgument) {
+    if (IsFolder(account, location.location)) {
+      throw std::runtime_error("cannot put " + target + ": it is a folder");
+    }
     const std::string_view name =
         std::string_view(location.location).substr(location.location.rfind('/') + 1);
     if (const auto refused = RefusedCharacter(account, name)) {
@@ -93,56 +128,88 @@ void Put(Host& host, const std::string& local, const std::string& target) {
                                std::string(1, *refused) + "\" here");
     }
   }
-  Check(host, put, "cannot put " + target);
+  if (put.error) {
+    throw std::runtime_error("cannot put " + target + ": " +
+                             SaveFailure(program, location, put.error));
+  }
+  TellWhereItWent(location, put.saved_as, "put");
 }
 
 enum class Run { kSucceeded, kFailed, kNotStarted };
 
-// Runs the command with `file` as its last argument.
-Run RunCommand(std::vector<std::string> command, const fs::path& file) {
+// Runs the command with `file` as its last argument. The signals that would stop velmora-host are
+// its own while it runs.
+Run RunCommand(Interruption& interruption, std::vector<std::string> command, const fs::path& file) {
   command.push_back(file.string());
   std::vector<char*> argv;
   for (std::string& argument : command) argv.push_back(argument.data());
   argv.push_back(nullptr);
 
+  // It starts with none of them blocked, as velmora-host blocks them all.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t child = 0;
-  if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-    return Run::kNotStarted;
-  }
+  interruption.HandOver();
+  const int spawned = posix_spawnp(&child, argv[0], nullptr, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  interruption.HandedTo(spawned == 0 ? child : 0);
+  if (spawned != 0) return Run::kNotStarted;
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return Run::kFailed;
+    if (errno != EINTR) {
+      status = -1;
+      break;
+    }
   }
+  interruption.HandedTo(0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Run::kSucceeded : Run::kFailed;
 }
 
-void Edit(Host& host, const std::string& target, const std::vector<std::string>& command) {
+void Edit(Program& program, const std::string& target, const std::vector<std::string>& command) {
   const AccountLocation location = ParseLocation(target);
+  const RemoteAccount account = FindAccount(program.host(), location.account_id);
   Run run = Run::kNotStarted;
-  const EditOutcome outcome =
-      EditDocument(FindAccount(host, location.account_id), location.location,
-                   fs::temp_directory_path(), [&](const fs::path& copy) {
-                     run = RunCommand(command, copy);
-                     return run == Run::kSucceeded;
-                   });
+  const EditOutcome outcome = EditDocument(
+      account, location.location, fs::temp_directory_path(), [&](const fs::path& copy) {
+        // Interrupted meanwhile, it leaves the document unedited.
+        if (program.interrupted()) return false;
+        run = RunCommand(program.interruption(), command, copy);
+        return run == Run::kSucceeded;
+      });
   const std::string kept =
       outcome.kept ? "; the edited copy is kept at " + outcome.kept->string() : "";
   if (!outcome.edited && run == Run::kNotStarted && outcome.kept) {
     std::error_code ignored;
     fs::remove_all(outcome.kept->parent_path(), ignored);  // Nothing changed it.
+    if (program.interrupted()) {
+      throw std::runtime_error("cannot edit " + target + ": interrupted, so nothing was saved");
+    }
     throw std::runtime_error("cannot run " + command.front() + ", so nothing was saved");
   }
   if (!outcome.edited && outcome.kept) {
     throw std::runtime_error(command.front() + " failed, so nothing was saved" + kept);
   }
   // Only a document that was opened and edited can fail to be saved.
-  Check(host, outcome.error, (outcome.edited ? "cannot save " : "cannot open ") + target + kept);
+  if (outcome.error && outcome.edited) {
+    throw std::runtime_error("cannot save " + target + ": " +
+                             SaveFailure(program, location, outcome.error) + kept);
+  }
+  if (outcome.error == velmora::kErrorBadArgument && IsFolder(account, location.location)) {
+    throw std::runtime_error("cannot edit " + target + ": it is a folder");
+  }
+  if (outcome.error && program.interrupted()) {
+    throw std::runtime_error("cannot open " + target + ": interrupted, so nothing was saved" +
+                             kept);
+  }
+  Check(program, outcome.error, "cannot open " + target + kept);
   if (!outcome.changed) {
     std::cout << command.front() << " changed nothing, so nothing was saved\n";
-  } else if (outcome.saved_as) {
-    std::cout << "someone else saved meanwhile, so the edit went to " << location.account_id << ':'
-              << *outcome.saved_as << '\n';
   }
+  TellWhereItWent(location, outcome.saved_as, "edit");
 }
 
 void Unlink(Host& host, const std::string& id) {
@@ -189,12 +256,14 @@ void PrintParameters(Host& host, const Cabinet& parameters) {
   }
 }
 
-void Perform(Host& host, const std::string& operation, const std::vector<std::string>& arguments) {
+void Perform(Program& program, const std::string& operation,
+             const std::vector<std::string>& arguments) {
+  Host& host = program.host();
   std::optional<RemotePath> path;
   Cabinet parameters;
   for (const std::string& argument : arguments) {
     if (!path && parameters.entries().empty() && IsLocation(argument)) {
-      path = Resolve(host, ParseLocation(argument));
+      path = Resolve(program, ParseLocation(argument));
       continue;
     }
     const std::size_t equals = argument.find('=');
@@ -208,8 +277,19 @@ void Perform(Host& host, const std::string& operation, const std::vector<std::st
   const velmora::ErrorCode error =
       path ? path->Perform(operation, parameters) : file_system.Perform(operation, parameters);
   PrintParameters(host, parameters);
-  Check(host, error, operation + " failed");
+  Check(program, error, operation + " failed");
 }
+
+constexpr char kOperationNames[] =
+    "NAME is one of the operations that the module performs:\n"
+    "  Of a document, given as ACCOUNT:/PATH: acquireLocalCopyFromPathName,\n"
+    "  releaseLocalCopyOfPathName, ensureTempFileisDifferent, opGetConnectorAccountID,\n"
+    "  opGetSourceConnector, opGetSSOLinkUrl, replaceConnectorCache, PurgeConnectorCache,\n"
+    "  c2paIndependentUploadOnce, c2paDeferWriteBackOnce, getDocumentMimeType\n"
+    "  Others: isFilenameValid, and for shared reviews ensureSharedReviewFolder,\n"
+    "  createSharedReviewLibrary, resolveSharedReviewAccount, getSharedReviewGraphToken,\n"
+    "  checkSharedReviewLocation, putSharedReviewFile, deleteSharedReviewItem,\n"
+    "  moveSharedReviewItem";
 
 struct FileArguments {
   std::string first;
@@ -222,7 +302,7 @@ struct FileArguments {
 void AddFileCommands(CLI::App& app, Program& program) {
   const auto ls = std::make_shared<FileArguments>();
   app.add_subcommand("ls", "List a folder: one name a line, a folder's with \"/\" at its end")
-      ->callback([&program, ls] { List(program.host(), ls->first); })
+      ->callback([&program, ls] { List(program, ls->first); })
       ->add_option("FOLDER", ls->first, "ACCOUNT:/PATH, the account as \"accounts\" lists it")
       ->required();
 
@@ -230,13 +310,13 @@ void AddFileCommands(CLI::App& app, Program& program) {
   CLI::App* get_command = app.add_subcommand("get", "Copy a document into a local file");
   get_command->add_option("DOCUMENT", get->first, "ACCOUNT:/PATH")->required();
   get_command->add_option("FILE", get->second, "The local file")->required();
-  get_command->callback([&program, get] { Get(program.host(), get->first, get->second); });
+  get_command->callback([&program, get] { Get(program, get->first, get->second); });
 
   const auto put = std::make_shared<FileArguments>();
   CLI::App* put_command = app.add_subcommand("put", "Create or replace a document from a file");
   put_command->add_option("FILE", put->first, "The local file")->required();
   put_command->add_option("DOCUMENT", put->second, "ACCOUNT:/PATH")->required();
-  put_command->callback([&program, put] { Put(program.host(), put->first, put->second); });
+  put_command->callback([&program, put] { Put(program, put->first, put->second); });
 
   const auto edit = std::make_shared<FileArguments>();
   CLI::App* edit_command = app.add_subcommand(
@@ -244,7 +324,7 @@ void AddFileCommands(CLI::App& app, Program& program) {
   edit_command->add_option("DOCUMENT", edit->first, "ACCOUNT:/PATH")->required();
   edit_command->add_option("COMMAND", edit->rest, "After \"--\": the command and its arguments")
       ->required();
-  edit_command->callback([&program, edit] { Edit(program.host(), edit->first, edit->rest); });
+  edit_command->callback([&program, edit] { Edit(program, edit->first, edit->rest); });
 
   const auto unlink = std::make_shared<FileArguments>();
   app.add_subcommand("unlink", "Remove an account, and what is cached of it")
@@ -259,7 +339,8 @@ void AddFileCommands(CLI::App& app, Program& program) {
   op_command->add_option("ARGUMENTS", op->rest,
                          "[ACCOUNT:/PATH] [KEY=VALUE]..., a VALUE such as 42, true, name, "
                          "text:name or int64:42");
-  op_command->callback([&program, op] { Perform(program.host(), op->first, op->rest); });
+  op_command->footer(kOperationNames);
+  op_command->callback([&program, op] { Perform(program, op->first, op->rest); });
 }
 
 }  // namespace standin

@@ -8,13 +8,13 @@
 
 namespace {
 
-int Run(int argc, char** argv) {
+int Run(int argc, char** argv, standin::Interruption& interruption) {
   CLI::App app("Drives the Cirrolink module from the command line, as Velmora would.",
                "velmora-host");
   app.require_subcommand(1);
   app.fallthrough();  // Global options may also follow the command.
 
-  standin::Program program(app);
+  standin::Program program(app, interruption);
   standin::AddInfoCommand(app, program);
   standin::AddAccountCommands(app, program);
   standin::AddFileCommands(app, program);
@@ -33,10 +33,14 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Static, since its watch goes on until the program's last moment.
+  static standin::Interruption interruption;
+  int status = EXIT_FAILURE;
   try {
-    return Run(argc, argv);
+    status = Run(argc, argv, interruption);
   } catch (const std::exception& error) {
     std::cerr << "velmora-host: " << error.what() << '\n';
-    return EXIT_FAILURE;
   }
+  interruption.EndIfHappened();
+  return status;
 }

@@ -41,14 +41,15 @@ void PickEach(Host& host, const std::vector<std::string>& items) {
   }
 }
 
-void PickItems(Host& host, const MenuArguments& arguments) {
+void PickItems(Program& program, const MenuArguments& arguments) {
+  Host& host = program.host();
   const auto location = AccountLocation::Parse(arguments.document);
   if (!location) throw std::runtime_error("\"" + arguments.document + "\" is not ACCOUNT:/PATH");
   const RemoteAccount account = FindAccount(host, location->account_id);
   auto document = account.Open(location->location);
   if (!document) {
     throw std::runtime_error("cannot open " + arguments.document + ": " +
-                             Explain(host, document.error()));
+                             program.Explain(document.error()));
   }
   ShowDocument(host, std::move(*document));
 
@@ -78,7 +79,7 @@ void AddMenuCommand(CLI::App& app, Program& program) {
   command->add_option("DOCUMENT", arguments->document, "ACCOUNT:/PATH")->required();
   command->add_option("ITEM", arguments->items,
                       "SPCheckOut, SPCheckIn, SPDiscardCheckOut, SPPrepDocProps, or Save");
-  command->callback([&program, arguments] { PickItems(program.host(), *arguments); });
+  command->callback([&program, arguments] { PickItems(program, *arguments); });
 }
 
 }  // namespace standin

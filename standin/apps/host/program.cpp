@@ -1,7 +1,12 @@
 #include "standin/apps/host/program.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <stdexcept>
+#include <system_error>
 
 #include "standin/apps/host/commands.h"
 #include "standin/curl/curl_transport.h"
@@ -23,9 +28,32 @@ std::string CheckPreference(const std::string& assignment) {
              : "\"" + assignment + "\" is not SECTION/KEY=VALUE";
 }
 
+// A request's body, which tells whether all of it was read.
+class CountedBody final : public http::Body {
+ public:
+  CountedBody(http::Body& body, std::optional<std::uint64_t> length)
+      : body_(body), length_(length) {}
+
+  std::optional<std::size_t> Read(std::span<char> buffer) override {
+    const auto count = body_.Read(buffer);
+    if (count) read_ += *count;
+    if (count == 0u || (length_ && read_ >= *length_)) whole_ = true;
+    return count;
+  }
+
+  bool whole() const { return whole_; }
+
+ private:
+  http::Body& body_;
+  const std::optional<std::uint64_t> length_;
+  std::uint64_t read_ = 0;
+  bool whole_ = false;
+};
+
 }  // namespace
 
-Program::Program(CLI::App& app) : module_(os::OwnProgramFile().replace_filename("Cirrolink.so")) {
+Program::Program(CLI::App& app, Interruption& interruption)
+    : module_(os::OwnProgramFile().replace_filename("Cirrolink.so")), interruption_(interruption) {
   app.add_option("--home", home_, "The profile folder (default: ~/.velmora-host)")
       ->type_name("DIR");
   app.add_option("--module", module_, "The module to load (default: the one beside this program)")
@@ -41,13 +69,22 @@ Program::Program(CLI::App& app) : module_(os::OwnProgramFile().replace_filename(
                  "The OneDrive endpoints to choose: graph, v1 (Graph, and v1 for business "
                  "accounts) or legacy (default: graph, or v1 once the module has asked for it)")
       ->check(CLI::IsMember({"graph", "v1", "legacy"}));
+  terminal_.stopped = [this] { return interrupted(); };
   app.add_flag("--yes", terminal_.always_agree,
                "Press the first button of every alert, and OK in every dialog");
 }
 
+Program::~Program() {
+  host_.reset();
+  if (temp_lock_ >= 0) close(temp_lock_);
+}
+
 Host& Program::host() {
   if (!host_) {
-    host_.emplace(home_.empty() ? DefaultHome() : std::filesystem::path(home_));
+    const std::filesystem::path profile =
+        home_.empty() ? DefaultHome() : std::filesystem::path(home_);
+    ClaimTemporaryFolder(profile);
+    host_.emplace(profile);
     Configure(*host_);
     host_->Load(module_);
     host_->Initialise();
@@ -69,20 +106,64 @@ void Program::Configure(Host& host) {
     host.settings().v2_for_onedrive_business = endpoints_ == "graph";
     host.settings().resource_check_for_onedrive_business = endpoints_ == "graph";
   }
+  CurlOptions options{.cancelled = [this] { return interrupted(); }};
   if (sandbox_.empty()) {
-    host.web().SetTransport(MakeCurlTransport());
+    host.web().SetTransport(Watched(MakeCurlTransport(std::move(options))));
     host.web().browser = [this](const std::string& url) { return terminal_.Browse(url); };
   } else {
-    host.web().UseSandbox(MakeCurlTransport({SandboxRoute::FromFolder(sandbox_)}));
+    // A command that needs no service works without one.
+    try {
+      options.sandbox = SandboxRoute::FromFolder(sandbox_);
+    } catch (const std::runtime_error&) {
+      sandbox_running_ = false;
+    }
+    host.web().UseSandbox(sandbox_running_ ? Watched(MakeCurlTransport(std::move(options)))
+                                           : http::Handler());
   }
   host.alerts().on_alert = [this](const Alert& alert) { return terminal_.Ask(alert); };
   host.dialogs().on_dialog = [this](Dialog& dialog) { terminal_.RunDialog(dialog); };
   host.progress().on_change = [this](const ProgressState& state) { terminal_.Show(state); };
 }
 
-std::string Explain(Host& host, velmora::ErrorCode error) {
+// Every velmora-host of a profile holds a shared lock of its file "temp.lock" while it runs. The
+// one that finds none held, so that no other one runs, sweeps what ended ones left in the folder.
+void Program::ClaimTemporaryFolder(const std::filesystem::path& profile) {
+  const std::filesystem::path temp = profile / "temp";
+  std::filesystem::create_directories(temp);
+  temp_lock_ = open((profile / "temp.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (temp_lock_ < 0) throw std::runtime_error("cannot open " + (profile / "temp.lock").string());
+  if (flock(temp_lock_, LOCK_EX | LOCK_NB) == 0) {
+    for (const auto& left : std::filesystem::directory_iterator(temp)) {
+      std::error_code ignored;
+      std::filesystem::remove_all(left.path(), ignored);
+    }
+  }
+  // Waits while another one sweeps.
+  while (flock(temp_lock_, LOCK_SH) != 0) {
+    if (errno != EINTR) throw std::runtime_error("cannot lock " + (profile / "temp.lock").string());
+  }
+}
+
+// Once interrupted, no request goes out.
+http::Handler Program::Watched(http::Handler transport) {
+  return [this, transport = std::move(transport)](const http::Request& request) {
+    if (interrupted()) return std::optional<http::Reply>();
+    if (!request.body) return transport(request);
+    CountedBody body(*request.body, http::ContentLength(request.headers));
+    http::Request sent = request;
+    sent.body = &body;
+    auto reply = transport(sent);
+    if (!reply && body.whole()) sent_unanswered_ = true;
+    return reply;
+  };
+}
+
+std::string Program::Explain(velmora::ErrorCode error) {
+  if (interrupted()) return "interrupted";
+  Host& host = this->host();
   const std::string& unreached = host.web().unreached_host();
   if (unreached.empty()) return Describe(error);
+  if (!sandbox_running_) return "no sandbox is running in " + sandbox_;
   if (host.web().uses_sandbox()) {
     return "the sandbox cannot be reached (no connection for " + unreached + ")";
   }

@@ -2,10 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "standin/apps/host/interruption.h"
 #include "standin/apps/host/terminal.h"
 #include "standin/host/host.h"
 
@@ -14,21 +16,40 @@ namespace standin {
 // What every command of velmora-host shares: the global options, and the host that they describe.
 class Program {
  public:
-  explicit Program(CLI::App& app);
+  Program(CLI::App& app, Interruption& interruption);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
 
   // The host, with the module loaded and initialised on first use.
   Host& host();
   // Unloads the module. Throws when it has leaked or misused a handle.
   void Finish();
 
+  // What a user is told of an error: that the command was interrupted, that a service cannot be
+  // reached, when the host has found no connection to one during the command, and otherwise what
+  // the host says of the code.
+  std::string Explain(velmora::ErrorCode error);
+  bool interrupted() const { return interruption_.happened(); }
+  Interruption& interruption() { return interruption_; }
+  // Whether a request went out whole, body and all, and its reply never came: what it asked for
+  // may have been done.
+  bool sent_unanswered() const { return sent_unanswered_; }
+
  private:
   void Configure(Host& host);
+  void ClaimTemporaryFolder(const std::filesystem::path& profile);
+  http::Handler Watched(http::Handler transport);
 
   std::string home_;
   std::string module_;
   std::string sandbox_;
   std::vector<std::string> preferences_;
   std::string endpoints_;
+  Interruption& interruption_;
+  bool sent_unanswered_ = false;
+  bool sandbox_running_ = true;
+  int temp_lock_ = -1;
   Terminal terminal_;
   std::optional<Host> host_;
 };

@@ -60,7 +60,7 @@ std::uint32_t Terminal::Ask(const Alert& alert) {
   Draw({});
   std::cerr << alert.message << '\n';
   const bool has_choice = alert.buttons.size() > 1;
-  if (has_choice && !always_agree && isatty(STDIN_FILENO)) return Prompt(alert);
+  if (has_choice && !always_agree && !stopped() && isatty(STDIN_FILENO)) return Prompt(alert);
 
   const std::uint32_t button = AnswerUnasked(alert);
   if (has_choice) {
@@ -70,12 +70,14 @@ std::uint32_t Terminal::Ask(const Alert& alert) {
 }
 
 std::uint32_t Terminal::AnswerUnasked(const Alert& alert) {
-  const bool agrees = always_agree && ++times_agreed_[alert.message] <= kMostTimesToAgree;
+  const bool agrees =
+      always_agree && !stopped() && ++times_agreed_[alert.message] <= kMostTimesToAgree;
   return agrees ? 1 : CancelButtonOf(alert);
 }
 
 std::optional<std::string> Terminal::Browse(const std::string& url) {
   Draw({});
+  if (stopped()) return std::nullopt;
   std::cerr << "Sign in at this address, then paste the address that it sends you on to:\n"
             << url << "\n> ";
   std::string line;
@@ -172,8 +174,10 @@ void Carry(Dialog& dialog, std::string line) {
 
 }  // namespace
 
+// A dialog that is not closed here is left to the dialog manager, which cancels it.
 void Terminal::RunDialog(Dialog& dialog) {
   Draw({});
+  if (stopped()) return;
   if (always_agree) return AcceptUnasked(dialog);
   std::cerr << "== " << dialog.title() << " ==\n" << kDialogHelp;
   while (!dialog.closed()) {
@@ -194,7 +198,7 @@ void Terminal::RunDialog(Dialog& dialog) {
 }
 
 // The dialog is shown once, as it stands, so that what was accepted can be read afterwards. One
-// whose OK is refused, or that keeps coming back, is left to the dialog manager, which cancels it.
+// whose OK is refused, or that keeps coming back, is left to the dialog manager.
 void Terminal::AcceptUnasked(Dialog& dialog) {
   std::cerr << "== " << dialog.title() << " ==\n";
   for (const DialogItem* item : dialog.ShownItems()) PrintItem(dialog, *item);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ class Terminal {
   // Press the first button of an alert, or OK in a dialog, without asking; but cancel an alert or
   // a dialog that keeps coming back.
   bool always_agree = false;
+  // Once this answers true, nothing more is asked: every question is cancelled.
+  std::function<bool()> stopped = [] { return false; };
 
  private:
   std::uint32_t AnswerUnasked(const Alert& alert);

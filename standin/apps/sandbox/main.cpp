@@ -2,7 +2,9 @@
 // stop.
 
 #include <CLI/CLI.hpp>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 
 #include <filesystem>
 #include <iostream>
@@ -13,6 +15,17 @@
 
 namespace {
 
+// Held on the folder's file "lock" while the process lives, however it ends.
+void ClaimFolder(const std::filesystem::path& folder) {
+  create_directories(folder);
+  const std::filesystem::path lock = folder / "lock";
+  const int file = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (file < 0) throw std::runtime_error("cannot open " + lock.string());
+  if (flock(file, LOCK_EX | LOCK_NB) != 0) {
+    throw std::runtime_error("another cirrolink-sandbox is serving " + folder.string());
+  }
+}
+
 void Serve(const std::filesystem::path& folder, const std::string& seed) {
   // Blocked before any thread starts, so that only the wait below receives them.
   sigset_t stop_signals;
@@ -21,13 +34,19 @@ void Serve(const std::filesystem::path& folder, const std::string& seed) {
   sigaddset(&stop_signals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
+  ClaimFolder(folder);
   remove(folder / "port");  // One that an earlier run left behind would say "ready" too soon.
   create_directories(folder / "contents");
   standin::Services services(folder / "contents");
-  // The documents outlive a run; the working files in "contents" do not.
+  // The documents outlive a run; the working files in "contents" do not. The seed fills a sandbox
+  // that has none yet.
   const std::filesystem::path kept = folder / "documents";
-  services.Restore(kept);
-  if (!seed.empty()) services.Seed(seed);
+  const bool restored = services.Restore(kept);
+  if (!restored && !seed.empty()) services.Seed(seed);
+  if (restored && !seed.empty()) {
+    std::cerr << "cirrolink-sandbox: serving the documents kept in " << kept.string()
+              << "; the seed is not copied over them\n";
+  }
   {
     const standin::TlsServer server(
         [&](const standin::http::Request& request) { return services.Handle(request); });
@@ -50,7 +69,9 @@ int main(int argc, char** argv) try {
                  "Receives ca.pem and, once the services are ready, port; keeps the documents "
                  "between runs")
       ->required();
-  app.add_option("--seed", seed, "A tree to copy into the root of every service")
+  app.add_option("--seed", seed,
+                 "A tree to copy into the root of every service, when the folder keeps no "
+                 "documents yet")
       ->check(CLI::ExistingDirectory);
   CLI11_PARSE(app, argc, argv);
 

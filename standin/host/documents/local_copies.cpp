@@ -27,8 +27,8 @@ void RemoveScratch(const fs::path& copy) {
 }
 
 // Someone else's save meanwhile sends this one to a conflicted copy beside the document.
-void Save(const Document& document, const fs::path& copy, std::string_view location,
-          EditOutcome& outcome) {
+SaveOutcome Save(const Document& document, const fs::path& copy, std::string_view location) {
+  SaveOutcome outcome;
   const auto name = document.path().Name();
   outcome.error = document.ReplaceFrom(copy);
   if (!outcome.error) outcome.error = document.Save();
@@ -36,6 +36,7 @@ void Save(const Document& document, const fs::path& copy, std::string_view locat
   if (!outcome.error && name && saved_name && *saved_name != *name) {
     outcome.saved_as = std::string(location.substr(0, location.rfind('/') + 1)) + *saved_name;
   }
+  return outcome;
 }
 
 }  // namespace
@@ -60,29 +61,44 @@ ErrorCode DownloadDocument(const RemoteAccount& account, std::string_view locati
                            const fs::path& local) {
   auto document = account.Open(location, velmora::kOpenRead);
   if (!document) return document.error();
-  const ErrorCode error = document->CopyTo(local);
+  fs::path part = local;
+  part += ".part-" + NewUniqueName();
+  ErrorCode error = document->CopyTo(part);
   const ErrorCode closed = document->Close();
-  return error ? error : closed;
+  if (!error) error = closed;
+  if (!error) {
+    std::error_code moved;
+    fs::rename(part, local, moved);
+    if (moved) error = velmora::kFileErrorWrite;
+  }
+  if (error) {
+    std::error_code ignored;
+    fs::remove(part, ignored);
+  }
+  return error;
 }
 
-ErrorCode UploadDocument(const RemoteAccount& account, const fs::path& local,
-                         std::string_view location) {
-  if (!fs::is_regular_file(local)) return velmora::kFileErrorNotFound;
+SaveOutcome UploadDocument(const RemoteAccount& account, const fs::path& local,
+                           std::string_view location) {
+  if (!fs::is_regular_file(local)) return {velmora::kFileErrorNotFound};
   auto document = account.OpenOrCreate(location);
-  if (!document) return document.error();
-  ErrorCode error = document->ReplaceFrom(local);
-  if (!error) error = document->Save();
+  if (!document) return {document.error()};
+  SaveOutcome outcome = Save(*document, local, location);
   const ErrorCode closed = document->Close();
-  return error ? error : closed;
+  if (!outcome.error) outcome.error = closed;
+  return outcome;
 }
 
 EditOutcome EditDocument(const RemoteAccount& account, std::string_view location,
                          const fs::path& scratch,
                          const std::function<bool(const fs::path&)>& edit) {
-  auto document = account.Open(location);
-  if (!document) return {document.error()};
-
   EditOutcome outcome;
+  auto document = account.Open(location);
+  if (!document) {
+    outcome.error = document.error();
+    return outcome;
+  }
+
   const fs::path copy = scratch / ("velmora-edit-" + NewUniqueName()) / ScratchName(location);
   std::error_code made;
   fs::create_directories(copy.parent_path(), made);
@@ -99,7 +115,11 @@ EditOutcome EditDocument(const RemoteAccount& account, std::string_view location
       outcome.error = same.error();
       outcome.changed = same && !*same;
     }
-    if (outcome.changed) Save(*document, copy, location, outcome);
+    if (outcome.changed) {
+      SaveOutcome saved = Save(*document, copy, location);
+      outcome.error = saved.error;
+      outcome.saved_as = std::move(saved.saved_as);
+    }
     if (outcome.edited && !outcome.error) {
       RemoveScratch(copy);
       outcome.kept.reset();

@@ -25,21 +25,27 @@ struct AccountLocation {
 // connector is not registered.
 RemoteAccount FindAccount(Host& host, const std::string& id);
 
+// The file is written whole or not at all: one that was there stays as it was when this fails.
 [[nodiscard]] velmora::ErrorCode DownloadDocument(const RemoteAccount& account,
                                                   std::string_view location,
                                                   const std::filesystem::path& local);
-// Creates the document or replaces its content.
-[[nodiscard]] velmora::ErrorCode UploadDocument(const RemoteAccount& account,
-                                                const std::filesystem::path& local,
-                                                std::string_view location);
 
-struct EditOutcome {
-  // Of whatever failed first: the open, the copy, the writing back or the save.
+struct SaveOutcome {
+  // Of whatever failed first.
   velmora::ErrorCode error = velmora::kNoError;
-  bool edited = false;   // The edit said that it succeeded.
-  bool changed = false;  // And the copy differs from the document, so that it was saved.
   // The location that the save went to, when someone else saved meanwhile: a conflicted copy.
   std::optional<std::string> saved_as;
+};
+
+// Creates the document or replaces its content.
+[[nodiscard]] SaveOutcome UploadDocument(const RemoteAccount& account,
+                                         const std::filesystem::path& local,
+                                         std::string_view location);
+
+struct EditOutcome : SaveOutcome {
+  // The error is of whatever failed first: the open, the copy, the writing back or the save.
+  bool edited = false;   // The edit said that it succeeded.
+  bool changed = false;  // And the copy differs from the document, so that it was saved.
   // The scratch copy, when it holds what the account does not. Nothing once the save is done.
   std::optional<std::filesystem::path> kept;
 };
