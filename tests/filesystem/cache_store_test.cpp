@@ -53,6 +53,35 @@ class CacheOnDiskTest : public DiskHostTest {
     EXPECT_EQ(service().bytes_downloaded(), 0);
   }
 
+  // Caches a second document, then restarts with the index cut after its first entry and both
+  // copies old enough to be swept. What `before_start` does comes just before the new run starts.
+  std::string CutTheIndexOfTwoCopies(const std::function<void()>& before_start = [] {}) {
+    tree().Put("Other.pdf", "other bytes");
+    EXPECT_EQ(Read("/Other.pdf"), "other bytes");
+    tree().Put("New.pdf", "new bytes");
+    std::string cut;
+    RestartAfter([&] {
+      const std::string index = ReadWholeFile(Store() / "Cache.json");
+      cut = index.substr(0, index.find("},{") + 1);
+      WriteWholeFile(Store() / "Cache.json", cut);
+      AgeTheStore();
+      before_start();
+    });
+    return cut;
+  }
+
+  // Makes every file of the store old enough to be swept.
+  void AgeTheStore() {
+    for (const auto& file : fs::recursive_directory_iterator(Store())) {
+      if (file.is_regular_file()) {
+        fs::last_write_time(file, file.last_write_time() - std::chrono::hours(2));
+      }
+    }
+  }
+  std::ptrdiff_t CopiesInStore() {
+    return std::ranges::distance(fs::directory_iterator(Store() / "Files"));
+  }
+
   std::string id_;
 };
 
@@ -126,24 +155,31 @@ TEST_F(CacheOnDiskTest, AnIndexThatCouldNotBeReadIsNotWrittenOverInThatRun) {
 }
 
 // The index may break off where a host or a disk cut it. The entries after the cut are lost, and
-// so would be the copies that they name, were the index written over or swept by.
-TEST_F(CacheOnDiskTest, AnIndexThatBreaksOffIsReadAsOneThatCouldNotBeRead) {
-  tree().Put("Other.pdf", "other bytes");
-  EXPECT_EQ(Read("/Other.pdf"), "other bytes");
-  tree().Put("New.pdf", "new bytes");
-  std::string cut;
-  RestartAfter([&] {
-    const std::string index = ReadWholeFile(Store() / "Cache.json");
-    cut = index.substr(0, index.find("},{") + 1);
-    WriteWholeFile(Store() / "Cache.json", cut);
-    for (const auto& copy : fs::directory_iterator(Store() / "Files")) {
-      fs::last_write_time(copy, fs::last_write_time(copy) - std::chrono::hours(2));
-    }
-  });
+// so would be the copies that they name, were the index written over or swept by: it is set aside,
+// where the sweep leaves it, and the cache starts afresh beside it.
+TEST_F(CacheOnDiskTest, AnIndexThatBreaksOffIsSetAsideAndTheCacheStartsAfresh) {
+  const std::string cut = CutTheIndexOfTwoCopies();
   EXPECT_EQ(Read("/New.pdf"), "new bytes");
+  EXPECT_EQ(CopiesInStore(), 3) << "the copies that the set-aside index named, and the new one";
+
+  RestartAfter([&] { AgeTheStore(); });
+  service().ClearCounts();
+  EXPECT_EQ(Read("/New.pdf"), "new bytes");
+  EXPECT_EQ(service().bytes_downloaded(), 0) << "the new index keeps what it caches";
+  EXPECT_EQ(CopiesInStore(), 1) << "the new index names only its own copy";
+  ASSERT_TRUE(fs::exists(Store() / "Cache.damaged.json"));
+  EXPECT_EQ(ReadWholeFile(Store() / "Cache.damaged.json"), cut);
+}
+
+// An index that cannot be set aside is read as one that could not be read.
+TEST_F(CacheOnDiskTest, AnIndexThatBreaksOffAndCannotBeSetAsideIsLeftAlone) {
+  const std::string cut =
+      CutTheIndexOfTwoCopies([&] { host().faults().Fail("PassPathName", {.nth = 1}); });
+  EXPECT_EQ(Read("/New.pdf"), "new bytes");
+  ASSERT_EQ(host().faults().struck(), 1);
   EXPECT_EQ(ReadWholeFile(Store() / "Cache.json"), cut);
-  EXPECT_EQ(std::ranges::distance(fs::directory_iterator(Store() / "Files")), 2)
-      << "the copies of both entries, that of the lost one too";
+  EXPECT_FALSE(fs::exists(Store() / "Cache.damaged.json"));
+  EXPECT_EQ(CopiesInStore(), 2) << "the copies of both entries, that of the lost one too";
 }
 
 // Another process on the same profile may be midway through storing a copy: neither its copy nor

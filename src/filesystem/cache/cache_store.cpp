@@ -16,6 +16,8 @@ namespace {
 constexpr char kIndexName[] = "Cache.json";
 // Where the index steps aside for a host that moves a file only where none is.
 constexpr char kFormerIndexName[] = "Cache.old.json";
+// Where an index that is damaged for good lies, out of the way of the new one. Nothing reads it.
+constexpr char kDamagedIndexName[] = "Cache.damaged.json";
 // Longer than any copy into the store and the index's rewrite after it take. Another process on the
 // same profile may be writing a younger file that its index does not name yet. A file dated that
 // far ahead was dated by a clock that was wrong, or is wrong now, and is none the younger for it.
@@ -53,8 +55,13 @@ CacheIndex& CacheStore::index() {
   if (!index_) {
     // Where the last run ended, or failed, with the old index aside, that one is the index.
     const bool aside = !index_file_.Exists() && former_index_file_.Exists();
-    std::optional<CacheIndex> read = ReadIndex(aside ? former_index_file_ : index_file_);
-    index_unreadable_ = !read;
+    const host::Path& file = aside ? former_index_file_ : index_file_;
+    const std::optional<std::string> text = ReadIndexText(file);
+    std::optional<CacheIndex> read = text ? CacheIndex::Parse(*text) : std::nullopt;
+    // Read whole and still no index, it will be none next time either. Set aside, it makes way for
+    // a new one; its copies stay until a run of the new one sweeps them.
+    const bool set_aside = text && !read && SetAside(file);
+    index_unreadable_ = !read && !set_aside;
     index_ = read ? std::move(*read) : CacheIndex();
     if (read) RemoveStrays(aside ? kFormerIndexName : kIndexName);
   }
@@ -144,8 +151,8 @@ void CacheStore::DeleteStoreFiles() {
   connector_folder_.RemoveFolder();  // The host refuses while another account is in it.
 }
 
-// Empty when there is no index yet; nothing when it is there and cannot be read whole.
-std::optional<CacheIndex> CacheStore::ReadIndex(host::PathView path) const {
+// That of an empty index when there is none yet; nothing when it is there and cannot be read.
+std::optional<std::string> CacheStore::ReadIndexText(host::PathView path) const {
   std::string text;
   bool there = true;
   const velmora::ErrorCode error = host::Attempt([&] {
@@ -160,8 +167,19 @@ std::optional<CacheIndex> CacheStore::ReadIndex(host::PathView path) const {
     while (const std::size_t count = file.Read(block)) text.append(block.data(), count);
   });
   if (error) return std::nullopt;
-  if (!there) return CacheIndex();
-  return CacheIndex::Parse(text);
+  if (!there) return "[]";
+  return text;
+}
+
+// In place of any index that was set aside before.
+bool CacheStore::SetAside(host::PathView index) const {
+  bool moved = false;
+  host::Attempt([&] {
+    host::Path aside = PlainChildOf(account_folder_, kDamagedIndexName);
+    aside.RemoveFile();
+    moved = host::MoveFile(index, std::move(aside));
+  });
+  return moved;
 }
 
 // The new index takes the place of the old one whole, so that an end of the process or a full disk
@@ -204,7 +222,8 @@ host::Path CacheStore::FormerIndexPath() const {
 }
 
 // What a process that ended midway left behind: copies that the index no longer names, and the
-// start of an index that never took the old one's place. Only the index and "Files" belong here.
+// start of an index that never took the old one's place. Only the index, one that was set aside
+// and "Files" belong here.
 // A file that is not old enough may be another running process's, on its way into its index.
 void CacheStore::RemoveStrays(std::string_view index_name) const {
   const std::int64_t now = platform::Now();
@@ -221,7 +240,9 @@ void CacheStore::RemoveStrays(std::string_view index_name) const {
   }
   for (const host::Path& file : host::FilesIn(account_folder_)) {
     const std::optional<std::string> name = file.Name();
-    if (name && *name != index_name && is_leftover(file)) file.RemoveFile();
+    if (name && *name != index_name && *name != kDamagedIndexName && is_leftover(file)) {
+      file.RemoveFile();
+    }
   }
 }
 

@@ -20,9 +20,11 @@ struct PurgeOptions {
 
 // The cache of one account on the disk:
 //
-//   ROOT/CONNECTOR KEY/ACCOUNT ID/Cache.json       the index, read on first use
-//   ROOT/CONNECTOR KEY/ACCOUNT ID/Cache.old.json   the index, only while a new one replaces it
-//   ROOT/CONNECTOR KEY/ACCOUNT ID/Files/           the copies, under generated names
+//   ROOT/CONNECTOR KEY/ACCOUNT ID/Cache.json           the index, read on first use
+//   ROOT/CONNECTOR KEY/ACCOUNT ID/Cache.old.json       the index, only while a new one replaces it
+//   ROOT/CONNECTOR KEY/ACCOUNT ID/Cache.damaged.json   the last index found damaged for good, set
+//                                                      aside for a new, empty one; nothing reads it
+//   ROOT/CONNECTOR KEY/ACCOUNT ID/Files/               the copies, under generated names
 //
 // An entry promises nothing about its file, which may have been purged or damaged since. Any
 // operation may raise.
@@ -52,7 +54,8 @@ class CacheStore {
  private:
   bool CopyFileIntoStore(host::FileView source, CacheEntry entry);
   void Discard(std::string_view uri);
-  std::optional<CacheIndex> ReadIndex(host::PathView file) const;
+  std::optional<std::string> ReadIndexText(host::PathView file) const;
+  bool SetAside(host::PathView index) const;
   bool Save();
   bool ReplaceIndex(host::TempFile& file) const;
   host::Path IndexPath() const;
@@ -67,7 +70,8 @@ class CacheStore {
   host::Path index_file_;
   host::Path former_index_file_;
   std::optional<CacheIndex> index_;
-  // The index file is there but could not be read: this run keeps its hands off it.
+  // The index file is there but could not be read, or could not be set aside: this run keeps its
+  // hands off it.
   bool index_unreadable_ = false;
 };
 
