@@ -133,6 +133,50 @@ TEST(JsonParser, BreaksBeyondTheDepthLimit) {
   EXPECT_EQ(Outline(ParseJsonDocument(objects)), "{first:1}");
 }
 
+// However few bytes its values take, a document holds no more of them, nor of elements of arrays,
+// than the bounds allow: one that holds more breaks there. Read element by element, each element
+// of the root has bounds of its own.
+TEST(JsonParser, BreaksBeyondTheBoundsOfValuesAndElements) {
+  // `count` times `each`, between commas.
+  const auto row = [](std::int64_t count, std::string_view each) {
+    std::string text;
+    for (std::int64_t i = 0; i < count; ++i) text.append(i ? "," : "").append(each);
+    return text;
+  };
+  // The root is a value too.
+  const auto members = [&](std::int64_t count) { return "{" + row(count, R"("a":0)") + "}"; };
+  const auto elements = [&](std::int64_t count) { return "[" + row(count, "0") + "]"; };
+  const std::int64_t half = kMaxJsonElements / 2;
+  struct Case {
+    std::string text;
+    bool whole;
+  };
+  const Case cases[] = {
+      {members(kMaxJsonValues - 1), true},
+      {members(kMaxJsonValues), false},
+      {elements(kMaxJsonElements), true},
+      {elements(kMaxJsonElements + 1), false},
+      // The elements of every array count together.
+      {"[" + elements(half - 1) + "," + elements(half - 1) + "]", true},
+      {"[" + elements(half) + "," + elements(half) + "]", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 20) + "… of " + std::to_string(c.text.size()) + " bytes");
+    EXPECT_EQ(IsCompleteJson(c.text), c.whole);
+  }
+  // What was complete by then stays.
+  EXPECT_EQ(GetJsonArray(ParseJsonDocument(elements(kMaxJsonElements + 1)), "").size(),
+            kMaxJsonElements);
+
+  std::int64_t handed_over = 0;
+  ForEachJsonElement("[" + row(3, elements(kMaxJsonElements - 1)) + "," + row(half, "7") + "]",
+                     [&](JSONValue&& element) {
+                       ++handed_over;
+                       EXPECT_NE(element.type(), JsonType::kUnset);
+                     });
+  EXPECT_EQ(handed_over, 3 + half);
+}
+
 TEST(JsonParser, TheFirstOfEqualNamesWinsInAHugeObject) {
   constexpr int kNames = 50'000;
   std::string text = "{";

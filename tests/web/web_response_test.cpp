@@ -132,6 +132,47 @@ TEST_F(WebResponseTest, AHugeReplyIsReadNoFurtherThanItsBound) {
   EXPECT_LE(*bytes_read, kMaxErrorBodySize + kSlack);
 }
 
+// A reply within the bound of bytes may still pack many more values into them than a real page
+// holds; its tree would take some twenty times its size, and the records read of it more. Such a
+// reply is a bad reply, while a page heavier than any real one still reads.
+TEST_F(WebResponseTest, AReplyDenserThanAnyPageIsRefused) {
+  constexpr std::size_t kDense = 31'000'000;
+  // `head`, then `each` between commas up to about `size` bytes, then `tail`.
+  const auto page = [](std::string head, std::string_view each, std::size_t size,
+                       std::string_view tail = "]}") {
+    head.reserve(size);
+    while (head.size() + each.size() + tail.size() < size) head.append(each).append(",");
+    head.pop_back();
+    return head.append(tail);
+  };
+  // 1,000 entries of 200 values each: several times what an entry with every member asked for
+  // holds.
+  std::string entry = R"({"id":"e")";
+  for (int i = 0; i < 199; ++i) entry += ",\"m" + std::to_string(i) + "\":" + std::to_string(i);
+  entry += '}';
+
+  struct Case {
+    const char* name;
+    std::string body;
+    bool usable;
+  };
+  const Case cases[] = {
+      {"zeros", page(R"({"id":"u-7","entries":[)", "0", kDense), false},
+      {"empty objects", page(R"({"id":"u-7","entries":[)", "{}", kDense), false},
+      {"members", page(R"({"id":"u-7",)", R"("a":0)", kDense, "}"), false},
+      {"a heavy page", page(R"({"id":"u-7","entries":[)", entry, 1'000 * (entry.size() + 1)), true},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    Answer(200, each.body);
+    const auto response = FetchUser(auth_);
+    ASSERT_EQ(response != nullptr, each.usable);
+    if (response) {
+      EXPECT_EQ(response->payload.id, "u-7");
+    }
+  }
+}
+
 TEST_F(WebResponseTest, ADownloadIsTheWholeContentOrAFailure) {
   const std::string content(300'000, 'x');
   struct Case {

@@ -100,9 +100,12 @@ StorageResult BoxAssetMetadata::FetchPage(const AuthInfoPtr& auth) {
   if (!page) return StorageResult::Failure;
   if (page->status != http::kOk) return MapBoxStatus(page->status);
 
-  // The guard takes each marker as if it were the address of its page.
+  // Box sends no more entries than the limit, and each entry takes this folder's whole path along
+  // below: a longer page would cost as many times a real one. The guard takes each marker as if
+  // it were the address of its page.
   std::vector<BoxMetaData>& entries = page->payload.entries;
   const std::string& next_marker = page->payload.next_marker;
+  if (std::cmp_greater(entries.size(), kBoxPageLimit)) return StorageResult::Failure;
   if (!listing.pages.Admit(listing.next_marker, next_marker, entries, &BoxMetaData::id)) {
     return StorageResult::Failure;
   }

@@ -90,6 +90,7 @@ class JSONParser {
   explicit JSONParser(std::string_view text) : rest_(text) {}
 
   bool ReadValue(JSONValue& node, int depth = 0) {
+    if (--values_left_ < 0) return false;
     SkipWhile(IsAsciiSpace);
     if (Take('"')) {
       std::string text;
@@ -117,9 +118,14 @@ class JSONParser {
     return true;
   }
 
+  // Each element is a tree of its own, with bounds of its own.
   bool ReadRootElements(const std::function<void(JSONValue&&)>& take) {
     SkipWhile(IsAsciiSpace);
-    return Take('[') && ReadElements(1, take);
+    return Take('[') && ReadElements(1, [&](JSONValue&& element) {
+             take(std::move(element));
+             values_left_ = kMaxJsonValues;
+             elements_left_ = kMaxJsonElements;
+           });
   }
 
  private:
@@ -216,7 +222,7 @@ class JSONParser {
     if (TakeAfterSpace(']')) return true;
     do {
       JSONValue element;
-      if (rest_.empty() || !ReadValue(element, depth)) return false;
+      if (--elements_left_ < 0 || rest_.empty() || !ReadValue(element, depth)) return false;
       take(std::move(element));
     } while (TakeAfterSpace(','));
     return Take(']');
@@ -234,6 +240,8 @@ class JSONParser {
   }
 
   std::string_view rest_;
+  std::int64_t values_left_ = kMaxJsonValues;
+  std::int64_t elements_left_ = kMaxJsonElements;
 };
 
 JSONValue ParseJsonDocument(std::string_view text) {

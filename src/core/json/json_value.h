@@ -67,14 +67,22 @@ struct JsonMember {
 inline JSONValue::JSONValue() : payload_(std::monostate()) {}
 
 inline constexpr int kMaxJsonDepth = 256;
+// What one document may hold, so that its tree, and what a reader makes of it, takes memory in
+// proportion to a real reply rather than to its bytes: a value of one byte costs a node of some
+// 40, and an element of an array may become a record of a kilobyte or more. A page of 1,000
+// entries with every member that is asked for holds up to some 25,000 values and 2,000 elements.
+inline constexpr std::int64_t kMaxJsonValues = std::int64_t{1} << 18;
+inline constexpr std::int64_t kMaxJsonElements = std::int64_t{1} << 13;
 
 // Never fails. An empty value position reads as unset, the first of two equal names wins, and what
-// follows the root is ignored. Where the text breaks the grammar or nests too deeply, the root
-// keeps the members or elements that were complete by then.
+// follows the root is ignored. Where the text breaks the grammar, nests too deeply or holds more
+// values or elements than the bounds, the root keeps the members or elements that were complete by
+// then.
 JSONValue ParseJsonDocument(std::string_view text);
 
 // What GetJsonArray(ParseJsonDocument(text), "") would hold, element by element, each handed over
-// as soon as it is complete. A long array never stands in memory whole. Answers whether the text
+// as soon as it is complete. A long array never stands in memory whole: each element has the
+// bounds of a document to itself, and there is no bound to their count. Answers whether the text
 // held an array whole, as IsCompleteJson would of one: else the elements after the break are lost.
 bool ForEachJsonElement(std::string_view text, const std::function<void(JSONValue&&)>& each);
 

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <functional>
@@ -161,6 +162,23 @@ TEST_F(BoxBrowseTest, APageThatFailsIsAskedForAgain) {
   EXPECT_EQ(folder->GetChild(0, auth(), true).result, StorageResult::Failure);
   EXPECT_THAT(Names(folder), ElementsAre("a.pdf"));
   EXPECT_EQ(folder->GetChild(0, nullptr, true).result, StorageResult::Success);
+}
+
+// Box sends no more entries than the page's limit, and each entry read takes its folder's whole
+// path along: a longer page would cost that many times a real one.
+TEST_F(BoxBrowseTest, APageLongerThanItsLimitIsNoPage) {
+  const auto page = [](std::int64_t entries) {
+    std::string text = R"({"entries":[)";
+    for (std::int64_t i = 0; i < entries; ++i) {
+      text += fmt::format(R"({}{{"type":"file","id":"{}","name":"{}.pdf"}})", i ? "," : "", i, i);
+    }
+    return text + "]}";
+  };
+  const AssetMetadataPtr folder = Fetch("Team/Reports");
+  services_.Inject(Requests("GET", "/items?"), fault::Canned(200, page(kBoxPageLimit + 1)), 1);
+  EXPECT_EQ(folder->GetChild(0, auth(), true).result, StorageResult::Failure);
+  services_.Inject(Requests("GET", "/items?"), fault::Canned(200, page(kBoxPageLimit)), 1);
+  EXPECT_EQ(Names(folder).size(), static_cast<std::size_t>(kBoxPageLimit));
 }
 
 TEST_F(BoxBrowseTest, AGarbledOrRefusedReplyIsAFailureAndNothingElse) {
