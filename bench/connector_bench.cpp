@@ -300,6 +300,9 @@ class ConnectorRun {
 
   void MeasureParse(Figure& figure) {
     if (page_.empty()) throw std::runtime_error("no listing page was had");
+    // A parse that stops at one of its bounds still answers an object: the page must read whole.
+    if (!ParseCompleteJson(page_))
+      throw std::runtime_error("the module reads the page only in part");
     constexpr int kParses = 20;
     Rounds(
         bench_.options.rounds() * 3, figure,
