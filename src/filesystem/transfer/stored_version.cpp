@@ -1,6 +1,7 @@
 #include "filesystem/transfer/stored_version.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -85,15 +86,16 @@ StoredVersion FindStoredVersion(TPStorageBase& connector, const AuthInfoPtr& aut
 }
 
 std::vector<ContentHash> HashUnconfirmedUpload(host::FileView file) {
+  constexpr std::array kKinds = {ContentHashKind::QuickXor, ContentHashKind::Sha1,
+                                 ContentHashKind::Md5};
   std::vector<ContentHasher> hashers;
-  for (const ContentHashKind kind :
-       {ContentHashKind::QuickXor, ContentHashKind::Sha1, ContentHashKind::Md5}) {
-    hashers.emplace_back(kind);
-  }
+  hashers.reserve(kKinds.size());
+  for (const ContentHashKind kind : kKinds) hashers.emplace_back(kind);
   host::ForEachBlock(file, [&](std::string_view block) {
     for (ContentHasher& hasher : hashers) hasher.Update(block);
   });
   std::vector<ContentHash> hashes;
+  hashes.reserve(hashers.size());
   for (ContentHasher& hasher : hashers) hashes.push_back(hasher.Finish());
   return hashes;
 }
