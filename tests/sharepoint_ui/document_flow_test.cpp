@@ -177,6 +177,32 @@ TEST_F(DocumentFlowTest, ACheckOutThatFailsMayStillOpenALocalCopy) {
   }));
 }
 
+// A document that the user may only read refuses its check-out; the open says so, and goes on as
+// after any refused check-out.
+TEST_F(DocumentFlowTest, AReadOnlyDocumentIsSaidToBeReadOnlyAndMayOpenWithoutACheckOut) {
+  for (const std::uint32_t answer : {kSecond, kFirst}) {
+    services_.Inject(
+        "POST", "/checkout",
+        standin::fault::Canned(
+            403, R"({"error":{"code":"accessDenied","message":"The item is read-only"}})"));
+    alerts().shown.clear();
+    alerts().on_alert = [&](const standin::Alert& alert) -> std::uint32_t {
+      if (alert.message.starts_with("You are about to open")) return kFirst;
+      return alert.button_set == velmora::AlertButtons::kYesNo ? answer : kOk;
+    };
+    const auto opened = account_->Open("/Lease.pdf");
+    EXPECT_EQ(opened.error(),
+              answer == kFirst ? velmora::kNoError : velmora::kFileErrorOpenAbandoned);
+    ASSERT_FALSE(alerts().shown.empty());
+    EXPECT_EQ(alerts().shown.back().message,
+              "The document is read-only for you: it cannot be checked out, and changes cannot be "
+              "saved to it. Would you like to download and open a local copy of the document?");
+    EXPECT_THAT(alerts().Messages(), testing::Not(Contains(testing::HasSubstr("network error"))));
+    EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), "");
+  }
+  EXPECT_TRUE(Logged("FileOpen::not_checkedout", "checkeout_fail:7"));
+}
+
 TEST_F(DocumentFlowTest, NothingIsSavedOutsideEveryLibrary) {
   const auto site = host().accounts().Add(
       "sharepoint",
