@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "filesystem/storage_path.h"
@@ -18,6 +19,13 @@ struct SaveInProgress {
   bool is_new = false;
   // For BeforeUpload to tell AfterUpload.
   bool properties_changed = false;
+  // The item as it stood right after BeforeUpload locked it for this save alone, as a check-out:
+  // once the content has gone to another item, the lock holds nothing of the save's.
+  struct Lock {
+    AssetURI item;
+    std::string version_tag;  // Empty when it could not be read.
+  };
+  std::optional<Lock> locked_for_save;
 };
 
 // Every step may raise, and does nothing unless it is overridden. No `auth` is null.

@@ -23,6 +23,13 @@ constexpr char kCheckedOut[] = "FileOpen::checkedout";
 
 [[noreturn]] void AbandonOpen() { host::RaiseHostError(velmora::kFileErrorOpenAbandoned); }
 
+// What the open asks once a check-out has failed, before it goes on without one. Forbidden is the
+// service's answer for a document that the user may only read, and no fault of the network.
+MessageId CheckOutFailedQuestion(StorageResult result) {
+  return result == StorageResult::Forbidden ? MessageId::kReadOnlyOpenLocalCopy
+                                            : MessageId::kCheckOutFailedOpenLocalCopy;
+}
+
 velmora::Routine CheckedOutCopyCallback() {
   return reinterpret_cast<velmora::Routine>(host::MakeCallback(&OnCheckedOutCopyOpened));
 }
@@ -50,7 +57,7 @@ void OfferCheckOut(const TPPathData& path, const AuthInfoPtr& auth,
     LogAnalyticsEvent(kAnalyticsScope, kNotCheckedOut,
                       "checkeout_fail:" + std::to_string(static_cast<int>(result)));
     if (ShowMessageAlert(AlertIcon::kQuestion, AlertButtons::kYesNo,
-                         MessageId::kCheckOutFailedOpenLocalCopy) != AlertAnswer::kYes) {
+                         CheckOutFailedQuestion(result)) != AlertAnswer::kYes) {
       AbandonOpen();
     }
     return;

@@ -20,18 +20,6 @@ std::unordered_map<std::string, std::string>& CheckedOutHere() {
   return items;
 }
 
-// Empty when it cannot be had.
-std::string CurrentVersionTag(TPStorageBase& connector, const AuthInfoPtr& auth,
-                              const AssetURI& uri) {
-  AssetMetadataPtr metadata;
-  if (connector.GetMetadata(auth, uri, metadata, /*want_listing=*/false) !=
-          StorageResult::Success ||
-      !metadata) {
-    return {};
-  }
-  return metadata->GetVersionTag();
-}
-
 }  // namespace
 
 std::string SignedInUserId(const AuthInfoPtr& auth) {
@@ -71,8 +59,10 @@ bool ConsumeCheckOutDiscarded(const std::string& item_id) {
   return true;
 }
 
-void NoteCheckedOutHere(TPStorageBase& connector, const AuthInfoPtr& auth, const AssetURI& uri) {
-  if (!uri.GetId().empty()) CheckedOutHere()[uri.GetId()] = CurrentVersionTag(connector, auth, uri);
+std::string NoteCheckedOutHere(TPStorageBase& connector, const AuthInfoPtr& auth,
+                               const AssetURI& uri) {
+  if (uri.GetId().empty()) return {};
+  return CheckedOutHere()[uri.GetId()] = CurrentVersionTag(connector, auth, uri);
 }
 
 void ForgetCheckedOutHere(const std::string& item_id) { CheckedOutHere().erase(item_id); }
@@ -82,6 +72,17 @@ bool IsCheckOutUnchangedSinceHere(TPStorageBase& connector, const AuthInfoPtr& a
   const auto found = CheckedOutHere().find(uri.GetId());
   if (found == CheckedOutHere().end() || found->second.empty()) return false;
   return CurrentVersionTag(connector, auth, uri) == found->second;
+}
+
+std::string CurrentVersionTag(TPStorageBase& connector, const AuthInfoPtr& auth,
+                              const AssetURI& uri) {
+  AssetMetadataPtr metadata;
+  if (connector.GetMetadata(auth, uri, metadata, /*want_listing=*/false) !=
+          StorageResult::Success ||
+      !metadata) {
+    return {};
+  }
+  return metadata->GetVersionTag();
 }
 
 void ForgetSPDocumentStates() {

@@ -41,8 +41,10 @@ bool ConsumeCheckOutDiscarded(const std::string& item_id);
 // user's may hold saved work, from this run, an earlier one or another computer, which a discard
 // would throw away on the service.
 
-// Notes the item, which has just been checked out here, with its tag as the service has it now.
-void NoteCheckedOutHere(TPStorageBase& connector, const AuthInfoPtr& auth, const AssetURI& uri);
+// Notes the item, which has just been checked out here, with its tag as the service has it now,
+// and answers that tag.
+std::string NoteCheckedOutHere(TPStorageBase& connector, const AuthInfoPtr& auth,
+                               const AssetURI& uri);
 // Content or properties were written, or the check-out was found held when the item opened, or it
 // ended.
 void ForgetCheckedOutHere(const std::string& item_id);
@@ -50,6 +52,10 @@ void ForgetCheckedOutHere(const std::string& item_id);
 // the service for the item's tag. False when the tag cannot be had.
 bool IsCheckOutUnchangedSinceHere(TPStorageBase& connector, const AuthInfoPtr& auth,
                                   const AssetURI& uri);
+
+// The item's version tag as the service has it now; empty when it cannot be had.
+std::string CurrentVersionTag(TPStorageBase& connector, const AuthInfoPtr& auth,
+                              const AssetURI& uri);
 
 void ForgetSPDocumentStates();
 

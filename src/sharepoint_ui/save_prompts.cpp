@@ -1,6 +1,7 @@
 #include "sharepoint_ui/save_prompts.h"
 
 #include "core/messages/alerts.h"
+#include "core/messages/log.h"
 #include "core/messages/messages.h"
 #include "core/storage/registry.h"
 #include "host/protected.h"
@@ -41,15 +42,15 @@ void OfferCheckIn(TPPathData& path, const AuthInfoPtr& auth, TPStorageBase& conn
 
 }  // namespace
 
-StorageResult PromptCheckOutBeforeSave(const AuthInfoPtr& auth, const TPPathData& path,
-                                       bool is_new) {
+StorageResult PromptCheckOutBeforeSave(SaveInProgress& save) {
+  const TPPathData& path = *save.path;
   TPStorageBase* connector = FindStorage(path.connectorKey);
-  if (is_new || !connector) return StorageResult::Success;
+  if (save.is_new || !connector) return StorageResult::Success;
 
   // A state that cannot be read says nothing of a check-out: the upload then finds out what the
   // service allows, and fails as it would have.
   PublicationState state;
-  if (connector->GetPublicationState(auth, path.uri, state) != StorageResult::Success ||
+  if (connector->GetPublicationState(save.auth, path.uri, state) != StorageResult::Success ||
       !state.checkedOutByUserId.empty()) {
     return StorageResult::Success;
   }
@@ -59,11 +60,39 @@ StorageResult PromptCheckOutBeforeSave(const AuthInfoPtr& auth, const TPPathData
                       LoadLocalizedString(MessageId::kCheckOutToSavePrompt),
                       {LoadLocalizedString(MessageId::kCheckOutAndSaveButton), "", ""});
   if (answer != AlertAnswer::kOk) return StorageResult::Cancelled;
-  if (connector->CheckOut(auth, path.uri) != StorageResult::Success) {
+  if (connector->CheckOut(save.auth, path.uri) != StorageResult::Success) {
     host::RaiseHostError(velmora::kErrorCheckOutFailed);
   }
-  NoteCheckedOutHere(*connector, auth, path.uri);
+  save.locked_for_save = {path.uri, NoteCheckedOutHere(*connector, save.auth, path.uri)};
   return StorageResult::Success;
+}
+
+void ReleaseCheckOutOfSave(const SaveInProgress& save) {
+  if (!save.locked_for_save || save.locked_for_save->item.GetId() == save.path->uri.GetId()) return;
+  const SaveInProgress::Lock& lock = *save.locked_for_save;
+  const auto keep = [&](std::string_view why) {
+    host::Attempt([&] {
+      WriteLog(LogLevel::kError, lock.item.GetName() +
+                                     " stays checked out, though the save that checked it out "
+                                     "went to another item: " +
+                                     std::string(why));
+    });
+  };
+  const velmora::ErrorCode error = host::Attempt([&] {
+    TPStorageBase* connector = FindStorage(save.path->connectorKey);
+    if (!connector) return keep("no connector");
+    // What the user's other computer has saved into the check-out since is not thrown away, and a
+    // tag that cannot be read may hide such work.
+    if (lock.version_tag.empty() ||
+        CurrentVersionTag(*connector, save.auth, lock.item) != lock.version_tag) {
+      return keep("the document may have changed since");
+    }
+    if (connector->DiscardCheckOut(save.auth, lock.item) != StorageResult::Success) {
+      return keep("it could not be discarded");
+    }
+    ForgetCheckedOutHere(lock.item.GetId());
+  });
+  if (error != velmora::kNoError) keep("an error stopped its discard");
 }
 
 void OfferCheckInOrDiscard(const TPStoragePathname& path) {

@@ -45,7 +45,7 @@ StorageResult SharePointDocumentSteps::BeforeUpload(SaveInProgress& save) {
                      MessageId::kInvalidSaveLocation);
     host::RaiseHostError(velmora::kErrorInvalidSaveLocation);
   }
-  StorageResult answer = PromptCheckOutBeforeSave(save.auth, *save.path, save.is_new);
+  StorageResult answer = PromptCheckOutBeforeSave(save);
   if (answer == StorageResult::Success) {
     answer = PromptDocProperties(save.auth, *save.path, save.is_new, save.properties_changed);
   }
@@ -61,6 +61,8 @@ StorageResult SharePointDocumentSteps::AfterUpload(const SaveInProgress& save) {
       result = connector->UploadCustomMetadata(save.auth, save.path->uri);
     }
   }
+  // What becomes of the check-out changes nothing of the save's result.
+  ReleaseCheckOutOfSave(save);
   // Metadata that could not tell whose check-out it is comes stale, and is read again here, so
   // that the submenu knows the check-out. The close reads it again if this fails.
   host::Attempt([&] { GetSharePointMetadataForPath(*save.path, MetadataFetch::kIfStale); });

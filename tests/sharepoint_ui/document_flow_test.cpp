@@ -177,6 +177,32 @@ TEST_F(DocumentFlowTest, ACheckOutThatFailsMayStillOpenALocalCopy) {
   }));
 }
 
+// A document that the user may only read refuses its check-out; the open says so, and goes on as
+// after any refused check-out.
+TEST_F(DocumentFlowTest, AReadOnlyDocumentIsSaidToBeReadOnlyAndMayOpenWithoutACheckOut) {
+  for (const std::uint32_t answer : {kSecond, kFirst}) {
+    services_.Inject(
+        "POST", "/checkout",
+        standin::fault::Canned(
+            403, R"({"error":{"code":"accessDenied","message":"The item is read-only"}})"));
+    alerts().shown.clear();
+    alerts().on_alert = [&](const standin::Alert& alert) -> std::uint32_t {
+      if (alert.message.starts_with("You are about to open")) return kFirst;
+      return alert.button_set == velmora::AlertButtons::kYesNo ? answer : kOk;
+    };
+    const auto opened = account_->Open("/Lease.pdf");
+    EXPECT_EQ(opened.error(),
+              answer == kFirst ? velmora::kNoError : velmora::kFileErrorOpenAbandoned);
+    ASSERT_FALSE(alerts().shown.empty());
+    EXPECT_EQ(alerts().shown.back().message,
+              "The document is read-only for you: it cannot be checked out, and changes cannot be "
+              "saved to it. Would you like to download and open a local copy of the document?");
+    EXPECT_THAT(alerts().Messages(), testing::Not(Contains(testing::HasSubstr("network error"))));
+    EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), "");
+  }
+  EXPECT_TRUE(Logged("FileOpen::not_checkedout", "checkeout_fail:7"));
+}
+
 TEST_F(DocumentFlowTest, NothingIsSavedOutsideEveryLibrary) {
   const auto site = host().accounts().Add(
       "sharepoint",
@@ -564,6 +590,73 @@ TEST_F(DocumentFlowTest, AChangeBeforeTheCheckOutStillMakesAConflictedCopy) {
   ASSERT_EQ(names.size(), 2u);
   const std::string copy = names[0] == "Lease.pdf" ? names[1] : names[0];
   EXPECT_EQ(contracts_.tree().Read(copy), "mine");
+  // The check-out was the user's before the save, and stays so.
+  EXPECT_EQ(contracts_.CheckedOutBy("Lease.pdf"), kWorkUser.id);
+}
+
+// A save that the service sent to a conflicted copy wrote nothing to the document, so the check-out
+// that the save took for itself is given up: the other computer's version stays free for others to
+// edit. Unless it cannot be given up, or the user's own other computer has saved into it since.
+TEST_F(DocumentFlowTest, ASaveThatWentToAConflictedCopyGivesUpTheCheckOutThatItTook) {
+  const struct {
+    std::string name;
+    // What other computers do, once the document is open here and not checked out.
+    std::function<void(const std::string& name)> meanwhile;
+    std::string content_after;
+    std::string checked_out_after;
+  } kCases[] = {
+      {"Theirs.pdf", [&](const std::string& name) { contracts_.tree().Put(name, "theirs"); },
+       "theirs", ""},
+      {"Undiscarded.pdf",
+       [&](const std::string& name) {
+         contracts_.tree().Put(name, "theirs");
+         services_.Inject("POST", "/discardCheckout", standin::fault::NoConnection());
+       },
+       "theirs", kWorkUser.id},
+      {"Laptop.pdf",
+       [&](const std::string& name) {
+         // Right after the check-out, as the upload goes.
+         services_.Inject("PUT", "/content", standin::fault::Before([this, name] {
+                            contracts_.tree().Put(name, "from the laptop");
+                          }));
+       },
+       "from the laptop", kWorkUser.id},
+  };
+  for (const auto& [name, meanwhile, content_after, checked_out_after] : kCases) {
+    SCOPED_TRACE(name);
+    contracts_.tree().Put(name, "first");
+    contracts_.FieldsOf(name) = contracts_.FieldsOf("Lease.pdf");
+    Answer({kSecond});
+    standin::View& view = Show("/" + name);
+    ASSERT_EQ(view.document->Replace("mine"), velmora::kNoError);
+    meanwhile(name);
+    host().journal().log.clear();
+
+    alerts().on_alert = [](const standin::Alert&) { return kOk; };  // "Check Out && Save"
+    EXPECT_EQ(view.document->Save(), velmora::kNoError);
+    alerts().on_alert = nullptr;
+    services_.ClearFaults();
+    EXPECT_EQ(contracts_.tree().Read(name), content_after);
+    EXPECT_EQ(contracts_.CheckedOutBy(name), checked_out_after);
+    EXPECT_EQ(*view.document->ReadAll(), "mine");
+    const std::vector<std::string> copies = contracts_.tree().List();
+    EXPECT_EQ(std::ranges::count_if(copies,
+                                    [&](const std::string& copy) {
+                                      return copy.starts_with(name.substr(0, name.size() - 4)) &&
+                                             contracts_.tree().Read(copy) == "mine";
+                                    }),
+              1);
+    // A check-out that stays is said to stay.
+    const bool logged = std::ranges::any_of(host().journal().log, [&](const auto& line) {
+      return line.text.find(name + " stays checked out") != std::string::npos;
+    });
+    EXPECT_EQ(logged, !checked_out_after.empty());
+
+    // The document is the copy now, which nobody has checked out: its close offers nothing.
+    const std::size_t shown = alerts().shown.size();
+    EXPECT_EQ(view.document->Close(), velmora::kNoError);
+    EXPECT_EQ(alerts().shown.size(), shown);
+  }
 }
 
 TEST_F(DocumentFlowTest, ASaveInsistsOnTheRequiredPropertiesAndSendsEachAsEdited) {

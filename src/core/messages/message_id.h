@@ -29,6 +29,7 @@ enum class MessageId : std::uint16_t {
   kCheckedOutByAnother = 38,  // "%cFileName%"
   kUrlUnreachable = 39,
   kCheckOutFailed = 43,
+  kReadOnlyOpenLocalCopy = 44,
   kAccountNameExists = 45,  // "%s"
   kCheckOutToSavePrompt = 46,
   kCheckOutAndSaveButton = 47,

@@ -31,6 +31,12 @@ void GraphSandbox::Answer(const std::string& url, int status, std::string body) 
                     standin::fault::Canned(status, std::move(body)));
 }
 
+void GraphSandbox::Inject(std::string method, std::string url_part, standin::Fault fault,
+                          int times) {
+  services_->Inject(standin::Requests(std::move(method), std::move(url_part)), std::move(fault),
+                    times);
+}
+
 void GraphSandbox::ClearFaults() { services_->ClearFaults(); }
 
 std::vector<std::string> GraphSandbox::Log() const {

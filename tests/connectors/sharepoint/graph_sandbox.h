@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "standin/http/message.h"
+#include "standin/services/faults.h"
 #include "standin/services/microsoft/microsoft.h"
 
 namespace standin {
@@ -30,6 +31,8 @@ class GraphSandbox {
   void Garble(bool break_off);
   // From now on each request for exactly that address gets this reply.
   void Answer(const std::string& url, int status, std::string body);
+  // The next `times` requests of that method whose address contains `url_part` meet `fault`.
+  void Inject(std::string method, std::string url_part, standin::Fault fault, int times = 1);
   void ClearFaults();
 
   // "METHOD URL" of every request since the last ClearLog.
