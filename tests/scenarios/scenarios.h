@@ -98,6 +98,8 @@ enum class RequestFault {
 
 // When, in an upload of a document's content, another user's save lands.
 enum class UploadMoment {
+  // As the request that opens an upload session reaches the service, before it is served.
+  kSessionOpens,
   // As the request that carries the first bytes reaches the service, before it is served.
   kContentStarts,
   // Just before the last part goes up: as the one request that carries the content whole reaches

@@ -12,6 +12,16 @@
 #include "tests/support/loopback_tls.h"
 
 namespace cirrolink::scenarios {
+namespace {
+
+bool OpensASession(const standin::http::Request& request) {
+  return request.method == "POST" &&
+         (request.url.find("/createUploadSession") != std::string::npos ||
+          request.url.find("/upload.createSession") != std::string::npos);
+}
+
+}  // namespace
+
 ServicesConnector::ServicesConnector(const std::filesystem::path& folder, std::string key,
                                      Transport transport)
     : key_(std::move(key)), transport_(transport), services_(folder / "contents") {
@@ -72,13 +82,7 @@ bool ServicesConnector::Inject(Fault fault) {
       return true;
     case Fault::kSessionReplyLost:
       if (!IsMicrosoft()) return false;
-      services_.Inject(
-          [](const standin::http::Request& request) {
-            return request.method == "POST" &&
-                   (request.url.find("/createUploadSession") != std::string::npos ||
-                    request.url.find("/upload.createSession") != std::string::npos);
-          },
-          standin::fault::BreakOff(), 1);
+      services_.Inject(OpensASession, standin::fault::BreakOff(), 1);
       return true;
     case Fault::kSessionConditionRefused:
       if (!IsMicrosoft()) return false;
@@ -183,6 +187,10 @@ bool ServicesConnector::DuringNextUpload(UploadMoment moment, std::function<void
                ? standin::ContentRange::Parse(standin::ValueOf(request.headers, "Content-Range"))
                : std::nullopt;
   };
+  if (moment == UploadMoment::kSessionOpens) {
+    services_.Inject(OpensASession, standin::fault::Before(std::move(change)), 1);
+    return true;
+  }
   if (moment == UploadMoment::kContentStarts) {
     services_.Inject(
         [=](const standin::http::Request& request) {

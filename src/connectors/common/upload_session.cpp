@@ -116,8 +116,10 @@ WebResponsePtr<DriveItem> UploadThroughSession(const SessionRequestMaker& open_s
                                                const UploadOptions& options,
                                                const std::function<StorageResult()>& check_version,
                                                host::FileView file) {
-  // What guards the upload in place of the condition that the session went without.
+  // A session's condition holds as it opens; what lands after that is looked for just before the
+  // last chunk.
   VersionCheck before_last;
+  if (IsConditional(options)) before_last = check_version;
   auto session = SendRequest(open_session(options), ParseUploadSessionResponse);
   if (session && session->status == http::kPreconditionFailed && IsConditional(options)) {
     const StorageResult check = check_version();
@@ -128,7 +130,6 @@ WebResponsePtr<DriveItem> UploadThroughSession(const SessionRequestMaker& open_s
     UploadOptions unconditional = options;
     unconditional.expected_version.reset();
     session = SendRequest(open_session(unconditional), ParseUploadSessionResponse);
-    before_last = check_version;
   }
   if (!session) return nullptr;
   if (session->status == http::kConflict && !options.create_new) {
