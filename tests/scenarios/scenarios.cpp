@@ -814,6 +814,27 @@ TEST_P(ConnectorScenario, ASaveThatLandsWhileALargeOneGoesUpIsKept) {
   }
 }
 
+// The user cancels a large save as its first, a middle or its last chunk goes up. The save fails,
+// and ends the session that it opened, which on a business drive would hold the document's name
+// for hours: the next save goes in place.
+TEST_P(ConnectorScenario, ACancelledLargeSaveEndsItsSession) {
+  for (const UploadMoment moment :
+       {UploadMoment::kContentStarts, UploadMoment::kMidway, UploadMoment::kContentEnds}) {
+    SCOPED_TRACE(moment == UploadMoment::kContentStarts ? "at the first chunk"
+                 : moment == UploadMoment::kMidway      ? "at a middle chunk"
+                                                        : "at the last chunk");
+    OPEN_FOR_A_LARGE_SAVE_OR_SKIP(save);
+    if (!connector().DuringNextUpload(moment, [&] { host().progress().Cancel(); })) {
+      GTEST_SKIP() << "the service cannot act during an upload";
+    }
+    EXPECT_NE(save->document.Save(), velmora::kNoError);
+    connector().ClearFaults();
+    EXPECT_EQ(tree().Read("Large.pdf"), "small");
+    ExpectItSavesInPlace(*save);
+    tree().Remove("Large.pdf");
+  }
+}
+
 // Another computer renames the document and puts a new file of its own under the old name while
 // a large save goes up. The save replaces no file of theirs: it lands where a small one lands, in
 // the document that it read under its new name or beside both as a conflicted copy. Whether the

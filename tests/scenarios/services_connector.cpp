@@ -191,11 +191,18 @@ bool ServicesConnector::DuringNextUpload(UploadMoment moment, std::function<void
     services_.Inject(OpensASession, standin::fault::Before(std::move(change)), 1);
     return true;
   }
-  if (moment == UploadMoment::kContentStarts) {
+  if (moment != UploadMoment::kLastPartStarts) {
+    // Whether the chunk carries the byte of the moment.
+    const auto carries = [moment](const standin::ContentRange& range) {
+      const std::int64_t byte = moment == UploadMoment::kContentStarts ? 0
+                                : moment == UploadMoment::kMidway      ? range.total / 2
+                                                                       : range.total - 1;
+      return range.first <= byte && byte <= range.last;
+    };
     services_.Inject(
         [=](const standin::http::Request& request) {
           const auto range = chunk_range(request);
-          return is_simple(request) || (range && range->first == 0);
+          return range ? carries(*range) : is_simple(request);
         },
         standin::fault::Before(std::move(change)), 1);
     return true;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "connectors/common/upload.h"
+#include "core/messages/log.h"
 #include "host/protected.h"
 #include "web/send_request.h"
 
@@ -86,10 +87,22 @@ bool IsStored(const WebResponsePtr<DriveItem>& reply) {
 }
 
 // Ends a session that will not be finished. A business drive refuses another session for the name
-// while one is open, for hours. Whatever the answer, the upload has failed.
+// while one is open, for hours. Whatever the answer, the upload has failed; a session that is not
+// known to have ended is logged, without its address, which is its own authority.
 void EndUploadSession(const std::string& upload_url) {
+  WebResponsePtr<EmptyResponse> reply;
   host::Attempt([&] {
-    SendRequest(std::make_shared<EndUploadSessionRequest>(upload_url), MakeResponse<EmptyResponse>);
+    reply = SendRequest(std::make_shared<EndUploadSessionRequest>(upload_url),
+                        MakeResponse<EmptyResponse>);
+  });
+  // 404: the session has gone already.
+  if (reply && (http::IsSuccess(reply->status) || reply->status == http::kNotFound)) return;
+  const std::string why = reply ? fmt::format("status {}", reply->status) : "no reply";
+  host::Attempt([&] {
+    WriteLog(LogLevel::kError,
+             fmt::format("The upload session could not be ended ({}): the service keeps it until "
+                         "it expires.",
+                         why));
   });
 }
 
