@@ -46,7 +46,8 @@ class ChunkedUploadRequest final : public UnAuthenticatedWebRequest {
   std::int64_t end_;
 };
 
-// Like a chunk, it goes to the address as given, without a token.
+// Like a chunk, it goes to the address as given, without a token. It reports no progress, so that
+// the cancel of the save's progress, which breaks off the chunks, leaves it be.
 class EndUploadSessionRequest final : public UnAuthenticatedWebRequest {
  public:
   explicit EndUploadSessionRequest(std::string upload_url) {
