@@ -58,6 +58,10 @@ class Transfer final : public http::Body {
         multi_(connections_->Borrow()),
         stall_timeout_(options.stall_timeout),
         cancelled_(options.cancelled) {
+    if (cancelled_ && cancelled_()) {
+      cancelled_ = nullptr;
+      clear_up_deadline_ = std::chrono::steady_clock::now() + options.clear_up_timeout;
+    }
     Set(CURLOPT_PROTOCOLS_STR, "http,https");
     Set(CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1});
     Set(CURLOPT_SSL_VERIFYPEER, 1L);
@@ -165,6 +169,7 @@ class Transfer final : public http::Body {
 
       const auto now = Clock::now();
       if (std::exchange(moved_, false)) deadline = now + stall_timeout_;
+      if (clear_up_deadline_) deadline = std::min(deadline, *clear_up_deadline_);
       auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
       if (cancelled_ && cancelled_()) {
         outcome_ = CURLE_ABORTED_BY_CALLBACK;
@@ -215,7 +220,8 @@ class Transfer final : public http::Body {
   List headers_;
   Easy easy_{curl_easy_init()};
   std::chrono::milliseconds stall_timeout_;
-  std::function<bool()> cancelled_;
+  std::function<bool()> cancelled_;  // Null for an exchange that clears up.
+  std::optional<std::chrono::steady_clock::time_point> clear_up_deadline_;
   bool configured_ = true;
   bool moved_ = false;
   std::optional<CURLcode> outcome_;

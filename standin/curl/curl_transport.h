@@ -25,8 +25,11 @@ struct CurlOptions {
   std::optional<SandboxRoute> sandbox;
   // An exchange fails when it has waited this long without a byte moving either way.
   std::chrono::milliseconds stall_timeout = std::chrono::seconds(60);
-  // When set, an exchange fails within a tenth of a second of this answering true.
+  // When set, an exchange under way fails within a tenth of a second of this answering true. One
+  // that begins after that is what the command sends to clear up after itself, such as the end of
+  // an upload session: it goes, but fails once it has taken `clear_up_timeout` in all.
   std::function<bool()> cancelled;
+  std::chrono::milliseconds clear_up_timeout = std::chrono::seconds(5);
 };
 
 // Each call makes one request and follows no redirect. It returns as soon as the reply's headers

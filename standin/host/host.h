@@ -110,7 +110,7 @@ class Host {
   Harness harness_{runtime_, core_, cabinets_};
   Connectors connectors_{runtime_, texts_};
   Accounts accounts_{runtime_, texts_, cabinets_, connectors_, profile_};
-  Web web_{runtime_, cabinets_, streams_, settings_};
+  Web web_{runtime_, cabinets_, streams_, settings_, progress_};
   Dialogs dialogs_{runtime_, resources_};
   Workspace workspace_{runtime_};
 

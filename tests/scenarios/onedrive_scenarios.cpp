@@ -8,6 +8,11 @@
 namespace cirrolink::scenarios {
 namespace {
 
+using testing::Contains;
+using testing::Each;
+using testing::HasSubstr;
+using testing::Not;
+
 // The smallest document that goes up through an upload session: over 250 MiB, which one request
 // carries.
 constexpr std::size_t kSessionUpload = std::size_t{250} * 1024 * 1024 + 1;
@@ -73,6 +78,24 @@ TEST_P(ConnectorScenario, ALargeSaveThatFailsCanBeSavedAgain) {
   connector().ClearFaults();
   EXPECT_EQ(document.Save(), velmora::kNoError);
   EXPECT_TRUE(tree().Read("Large.pdf") == content);
+  EXPECT_EQ(document.Close(), velmora::kNoError);
+}
+
+// A session that the save gives up and cannot end stays until it expires: the log says so, and
+// holds nothing of its address, which is its own authority.
+TEST_P(ConnectorScenario, ASessionThatCannotBeEndedIsLogged) {
+  tree().Put("Large.pdf", "small");
+  standin::Document document = *SignIn().Open("/Large.pdf");
+  ASSERT_EQ(document.Replace(std::string(kSessionUpload, 'x')), velmora::kNoError);
+  standin::Services& services = dynamic_cast<ServicesConnector&>(connector()).services();
+  services.Inject(standin::Requests("PUT", "/uploadSession?"), standin::fault::Status(500), 1);
+  services.Inject(standin::Requests("DELETE", "/uploadSession?"), standin::fault::NoConnection(),
+                  1);
+  EXPECT_NE(document.Save(), velmora::kNoError);
+  std::vector<std::string> logged;
+  for (const standin::LogLine& line : host().journal().log) logged.push_back(line.text);
+  EXPECT_THAT(logged, Contains(HasSubstr("upload session")));
+  EXPECT_THAT(logged, Each(Not(HasSubstr("/uploadSession"))));
   EXPECT_EQ(document.Close(), velmora::kNoError);
 }
 

@@ -814,6 +814,79 @@ TEST_P(ConnectorScenario, ASaveThatLandsWhileALargeOneGoesUpIsKept) {
   }
 }
 
+// The user cancels a large save as its first, a middle or its last chunk goes up. The save fails,
+// and ends the session that it opened, which on a business drive would hold the document's name
+// for hours: the next save goes in place.
+TEST_P(ConnectorScenario, ACancelledLargeSaveEndsItsSession) {
+  for (const UploadMoment moment :
+       {UploadMoment::kContentStarts, UploadMoment::kMidway, UploadMoment::kContentEnds}) {
+    SCOPED_TRACE(moment == UploadMoment::kContentStarts ? "at the first chunk"
+                 : moment == UploadMoment::kMidway      ? "at a middle chunk"
+                                                        : "at the last chunk");
+    OPEN_FOR_A_LARGE_SAVE_OR_SKIP(save);
+    if (!connector().DuringNextUpload(moment, [&] { host().progress().Cancel(); })) {
+      GTEST_SKIP() << "the service cannot act during an upload";
+    }
+    EXPECT_NE(save->document.Save(), velmora::kNoError);
+    connector().ClearFaults();
+    EXPECT_EQ(tree().Read("Large.pdf"), "small");
+    ExpectItSavesInPlace(*save);
+    tree().Remove("Large.pdf");
+  }
+}
+
+// Another computer renames the document and puts a new file of its own under the old name while
+// a large save goes up. The save replaces no file of theirs: it lands where a small one lands, in
+// the document that it read under its new name or beside both as a conflicted copy. Whether the
+// session's condition is honoured or refused, and whether they act as the session opens or before
+// its last chunk.
+TEST_P(ConnectorScenario, ALargeSaveReplacesNoFileThatTookTheDocumentsName) {
+  const std::optional<std::size_t> session_size = connector().session_upload_size();
+  if (!session_size) GTEST_SKIP() << "the connector opens no upload session";
+  const RemoteAccount account = SignIn();
+  int round = 0;
+  // Answers whether the save went into the renamed document, rather than beside it.
+  const auto save_across_a_rename = [&](const std::string& mine, UploadMoment moment) {
+    const std::string name = "Large " + std::to_string(++round) + ".pdf";
+    const std::string renamed = "Renamed " + std::to_string(round) + ".pdf";
+    tree().Put(name, "small");
+    Document document = *account.Open("/" + name);
+    EXPECT_EQ(document.Replace(mine), velmora::kNoError);
+    const bool can = connector().DuringNextUpload(moment, [&] {
+      tree().Move(tree().At(name), tree().root(), renamed);
+      tree().Put(name, "theirs");
+    });
+    if (!can) return std::optional<bool>();
+    EXPECT_EQ(document.Save(), velmora::kNoError);
+    connector().ClearFaults();
+    const std::string saved_as = *document.path().Name();
+    const bool into_the_renamed = saved_as == renamed;
+    EXPECT_TRUE(tree().Read(name) == "theirs") << "their new file is overwritten";
+    EXPECT_NE(saved_as, name);
+    EXPECT_TRUE(tree().Read(saved_as) == mine) << saved_as;
+    if (!into_the_renamed) {
+      EXPECT_EQ(tree().Read(renamed), "small");
+    }
+    EXPECT_EQ(tree().List().size(), into_the_renamed ? 2u : 3u);
+    EXPECT_EQ(document.Close(), velmora::kNoError);
+    for (const std::string& path : tree().List()) tree().Remove(path);
+    return std::optional<bool>(into_the_renamed);
+  };
+
+  const std::optional<bool> small = save_across_a_rename("mine", UploadMoment::kContentStarts);
+  if (!small) GTEST_SKIP() << "the service cannot have a save land during an upload";
+  const std::string mine(*session_size, 'x');
+  for (const bool refused : {false, true}) {
+    if (refused) INJECT_OR_SKIP(Fault::kSessionConditionRefused);
+    for (const UploadMoment moment : {UploadMoment::kSessionOpens, UploadMoment::kLastPartStarts}) {
+      SCOPED_TRACE(std::string(refused ? "condition refused, " : "condition honoured, ") +
+                   (moment == UploadMoment::kSessionOpens ? "as the session opens"
+                                                          : "as its last part goes up"));
+      EXPECT_EQ(save_across_a_rename(mine, moment), small) << "not where a small save goes";
+    }
+  }
+}
+
 // The cache
 
 // The host hands the module a copy of its own for the item's cache, such as one that it has

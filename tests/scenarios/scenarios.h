@@ -98,8 +98,14 @@ enum class RequestFault {
 
 // When, in an upload of a document's content, another user's save lands.
 enum class UploadMoment {
+  // As the request that opens an upload session reaches the service, before it is served.
+  kSessionOpens,
   // As the request that carries the first bytes reaches the service, before it is served.
   kContentStarts,
+  // As the one that carries the middle byte does.
+  kMidway,
+  // As the one that carries the last byte does.
+  kContentEnds,
   // Just before the last part goes up: as the one request that carries the content whole reaches
   // the service, before it is served, or once the chunk before a session's last is answered.
   kLastPartStarts,

@@ -12,6 +12,16 @@
 #include "tests/support/loopback_tls.h"
 
 namespace cirrolink::scenarios {
+namespace {
+
+bool OpensASession(const standin::http::Request& request) {
+  return request.method == "POST" &&
+         (request.url.find("/createUploadSession") != std::string::npos ||
+          request.url.find("/upload.createSession") != std::string::npos);
+}
+
+}  // namespace
+
 ServicesConnector::ServicesConnector(const std::filesystem::path& folder, std::string key,
                                      Transport transport)
     : key_(std::move(key)), transport_(transport), services_(folder / "contents") {
@@ -72,13 +82,7 @@ bool ServicesConnector::Inject(Fault fault) {
       return true;
     case Fault::kSessionReplyLost:
       if (!IsMicrosoft()) return false;
-      services_.Inject(
-          [](const standin::http::Request& request) {
-            return request.method == "POST" &&
-                   (request.url.find("/createUploadSession") != std::string::npos ||
-                    request.url.find("/upload.createSession") != std::string::npos);
-          },
-          standin::fault::BreakOff(), 1);
+      services_.Inject(OpensASession, standin::fault::BreakOff(), 1);
       return true;
     case Fault::kSessionConditionRefused:
       if (!IsMicrosoft()) return false;
@@ -183,11 +187,22 @@ bool ServicesConnector::DuringNextUpload(UploadMoment moment, std::function<void
                ? standin::ContentRange::Parse(standin::ValueOf(request.headers, "Content-Range"))
                : std::nullopt;
   };
-  if (moment == UploadMoment::kContentStarts) {
+  if (moment == UploadMoment::kSessionOpens) {
+    services_.Inject(OpensASession, standin::fault::Before(std::move(change)), 1);
+    return true;
+  }
+  if (moment != UploadMoment::kLastPartStarts) {
+    // Whether the chunk carries the byte of the moment.
+    const auto carries = [moment](const standin::ContentRange& range) {
+      const std::int64_t byte = moment == UploadMoment::kContentStarts ? 0
+                                : moment == UploadMoment::kMidway      ? range.total / 2
+                                                                       : range.total - 1;
+      return range.first <= byte && byte <= range.last;
+    };
     services_.Inject(
         [=](const standin::http::Request& request) {
           const auto range = chunk_range(request);
-          return is_simple(request) || (range && range->first == 0);
+          return range ? carries(*range) : is_simple(request);
         },
         standin::fault::Before(std::move(change)), 1);
     return true;

@@ -388,6 +388,21 @@ TEST_F(MicrosoftTest, CanRefuseASessionsConditionAsUsersReport) {
   EXPECT_EQ(Send("POST", file_ + "/createUploadSession").status, 200);
 }
 
+// A session opened on a file by its id writes that file, wherever it has gone meanwhile, and not
+// the one that has taken its name. Its condition held as it opened.
+TEST_F(MicrosoftTest, ASessionOnAFileWritesThatFileWhereverItHasGone) {
+  const std::string tag = Parsed(Get(file_))["cTag"];
+  const std::string url =
+      Parsed(Send("POST", file_ + "/createUploadSession", "", {{"If-match", tag}}))["uploadUrl"];
+  tree_.Move(tree_.At("a.pdf"), tree_.root(), "renamed.pdf");
+  tree_.Put("renamed.pdf", "changed");
+  tree_.Put("a.pdf", "theirs");
+  token_.clear();
+  EXPECT_EQ(Send("PUT", url, "mine", {{"Content-Range", "bytes 0-3/4"}}).status, 200);
+  EXPECT_EQ(tree_.Snapshot(),
+            (std::map<std::string, std::string>{{"a.pdf", "theirs"}, {"renamed.pdf", "mine"}}));
+}
+
 // The service opened the session before its reply was lost: the name stays held until it expires.
 TEST_F(MicrosoftTest, ASessionWhoseReplyWasLostKeepsItsNameOnABusinessDrive) {
   const std::string create = drive_ + "/root:/b.pdf:/createUploadSession";

@@ -18,6 +18,7 @@
 
 #include "standin/services/microsoft/microsoft.h"
 #include "standin/services/services.h"
+#include "standin/services/text.h"
 #include "tests/support/built_module.h"
 #include "tests/support/tls_sandbox.h"
 
@@ -553,6 +554,38 @@ TEST_F(VelmoraHostTest, AnInterruptedCommandLeavesNothingBehind) {
       std::filesystem::remove_all(scratch());
       std::filesystem::create_directory(scratch());
     }
+  }
+}
+
+// Ctrl-C during a large save to a business drive, at its first, a middle or its last chunk, ends
+// the upload session that the save opened: the drive would keep the document's name for it for
+// hours, and send each later large save beside it as a conflicted copy.
+TEST_F(VelmoraHostTest, AnInterruptedLargeSaveEndsItsUploadSession) {
+  const std::string id = AddAccount("onedrivebusiness");
+  ItemTree& drive = services_.Tree("onedrivebusiness");
+  drive.Put("Large.pdf", "small");
+  constexpr std::int64_t kChunk = std::int64_t{60} << 20;
+  const std::string content((std::size_t{250} << 20) + 1, 'x');  // In five chunks.
+  const std::string put =
+      "put " + Quoted(LocalFile("large.pdf", content)) + " " + id + ":/Large.pdf";
+  for (const int chunk : {0, 2, 4}) {
+    SCOPED_TRACE("at chunk " + std::to_string(chunk));
+    services_.Inject(
+        [&](const http::Request& request) {
+          const auto range = ContentRange::Parse(ValueOf(request.headers, "Content-Range"));
+          return request.method == "PUT" && range && range->first == chunk * kChunk;
+        },
+        fault::Before([&] { Interrupt(SIGINT); }), 1);
+    const Finished interrupted = VelmoraHost(put);
+    services_.ClearFaults();
+    EXPECT_TRUE(WIFSIGNALED(interrupted.status) && WTERMSIG(interrupted.status) == SIGINT)
+        << interrupted.err;
+    const Finished again = VelmoraHost(put);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, "") << "it went beside the document";
+    EXPECT_THAT(drive.List(), testing::ElementsAre("Large.pdf"));
+    EXPECT_TRUE(drive.Read("Large.pdf") == content);
+    drive.Put("Large.pdf", "small");
   }
 }
 

@@ -59,5 +59,24 @@ TEST(TlsTest, AServerThatStallsIsGivenUp) {
   given_up.count_down();
 }
 
+// Once cancelled, an exchange that begins is the command's clear-up: it goes, but only for a while.
+TEST(TlsTest, AnExchangeThatBeginsOnceCancelledGoesWithinItsOwnLimit) {
+  std::latch given_up(1);
+  const cirrolink::TlsSandbox sandbox([&](const http::Request& request) {
+    if (request.method == "DELETE") given_up.wait();
+    return Greet(request);
+  });
+  const http::Handler transport = MakeCurlTransport({.sandbox = sandbox.route(),
+                                                     .cancelled = [] { return true; },
+                                                     .clear_up_timeout = std::chrono::seconds(1)});
+  const auto started = std::chrono::steady_clock::now();
+  const auto greeted = transport(kRequest);
+  ASSERT_TRUE(greeted);
+  EXPECT_EQ(greeted->body->ReadAll(), "hello");
+  EXPECT_FALSE(transport({"DELETE", kRequest.url}));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  given_up.count_down();
+}
+
 }  // namespace
 }  // namespace standin

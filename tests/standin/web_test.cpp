@@ -24,7 +24,7 @@ struct Completion {
 
 class HttpServiceTest : public WebTest {
  protected:
-  velmora::ErrorCode Put(Streams::Reader body) {
+  velmora::ErrorCode Put(Streams::Reader body, bool reports_progress = false) {
     const char* const names[] = {"LOCATION", "Absent"};
     const velmora::HostHeaderNames wanted = {2, names};
     const velmora::HostHttpRequest request = {
@@ -36,6 +36,7 @@ class HttpServiceTest : public WebTest {
             [](velmora::HostHttpResponse* response) {
               static_cast<HttpServiceTest*>(response->client_data)->Complete(*response);
             },
+        .send_progress = reports_progress ? +[](std::uint32_t, std::uint32_t, void*) {} : nullptr,
         .client_data = this,
         .wanted_headers = &wanted};
     return table().ExecuteHttpRequest(&request);
@@ -74,6 +75,25 @@ TEST_F(HttpServiceTest, AnUnreadableBodyOrAFaultAbandonsTheRequest) {
   host().faults().Fail("ExecuteHttpRequest");
   EXPECT_NE(Put(Nothing), 0);
   EXPECT_EQ(completion_.status, 0);
+}
+
+// A cancel of the progress display breaks off what the display shows, the exchanges that report
+// their progress, whether under way or begun later; the others go on.
+TEST_F(HttpServiceTest, ACancelledProgressBreaksOffTheExchangesThatItShows) {
+  bool cancels = false;
+  web().SetTransport([&](const http::Request& request) {
+    if (cancels) host().progress().Cancel();
+    if (!request.body->ReadAll()) return std::optional<http::Reply>();
+    return std::optional<http::Reply>(http::Reply{200});
+  });
+  EXPECT_EQ(Put(Nothing, true), velmora::kNoError);
+  cancels = true;
+  EXPECT_NE(Put(Nothing, true), velmora::kNoError);
+  cancels = false;
+  EXPECT_NE(Put(Nothing, true), velmora::kNoError);
+  completion_ = {};
+  EXPECT_EQ(Put(Nothing), velmora::kNoError);
+  EXPECT_EQ(completion_.status, 200);
 }
 
 class SignInTest : public WebTest {

@@ -18,7 +18,11 @@ StorageResult CheckVersion(TPStorageBase& connector, const AuthInfoPtr& auth, co
   const StorageResult result = connector.GetMetadata(auth, uri, current, /*want_listing=*/false);
   if (result != StorageResult::Success) return result;
 
-  const std::string tag = current ? current->GetVersionTag() : "";
+  return CompareVersion(current ? current->GetVersionTag() : "", options, untagged);
+}
+
+StorageResult CompareVersion(const std::string& tag, const UploadOptions& options,
+                             Untagged untagged) {
   if (tag.empty()) {
     return untagged == Untagged::kPasses ? StorageResult::Success : StorageResult::Failure;
   }

@@ -21,6 +21,10 @@ enum class Untagged {
 StorageResult CheckVersion(TPStorageBase& connector, const AuthInfoPtr& auth, const AssetURI& uri,
                            const UploadOptions& options, Untagged untagged = Untagged::kPasses);
 
+// What a check of the version makes of the tag that the service gives the item now.
+StorageResult CompareVersion(const std::string& tag, const UploadOptions& options,
+                             Untagged untagged);
+
 // Whether the upload is to replace only the version of the expected tag.
 bool IsConditional(const UploadOptions& options);
 

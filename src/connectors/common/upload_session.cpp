@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "connectors/common/upload.h"
+#include "core/messages/log.h"
 #include "host/protected.h"
 #include "web/send_request.h"
 
@@ -45,7 +46,8 @@ class ChunkedUploadRequest final : public UnAuthenticatedWebRequest {
   std::int64_t end_;
 };
 
-// Like a chunk, it goes to the address as given, without a token.
+// Like a chunk, it goes to the address as given, without a token. It reports no progress, so that
+// the cancel of the save's progress, which breaks off the chunks, leaves it be.
 class EndUploadSessionRequest final : public UnAuthenticatedWebRequest {
  public:
   explicit EndUploadSessionRequest(std::string upload_url) {
@@ -86,10 +88,22 @@ bool IsStored(const WebResponsePtr<DriveItem>& reply) {
 }
 
 // Ends a session that will not be finished. A business drive refuses another session for the name
-// while one is open, for hours. Whatever the answer, the upload has failed.
+// while one is open, for hours. Whatever the answer, the upload has failed; a session that is not
+// known to have ended is logged, without its address, which is its own authority.
 void EndUploadSession(const std::string& upload_url) {
+  WebResponsePtr<EmptyResponse> reply;
   host::Attempt([&] {
-    SendRequest(std::make_shared<EndUploadSessionRequest>(upload_url), MakeResponse<EmptyResponse>);
+    reply = SendRequest(std::make_shared<EndUploadSessionRequest>(upload_url),
+                        MakeResponse<EmptyResponse>);
+  });
+  // 404: the session has gone already.
+  if (reply && (http::IsSuccess(reply->status) || reply->status == http::kNotFound)) return;
+  const std::string why = reply ? fmt::format("status {}", reply->status) : "no reply";
+  host::Attempt([&] {
+    WriteLog(LogLevel::kError,
+             fmt::format("The upload session could not be ended ({}): the service keeps it until "
+                         "it expires.",
+                         why));
   });
 }
 
@@ -116,8 +130,10 @@ WebResponsePtr<DriveItem> UploadThroughSession(const SessionRequestMaker& open_s
                                                const UploadOptions& options,
                                                const std::function<StorageResult()>& check_version,
                                                host::FileView file) {
-  // What guards the upload in place of the condition that the session went without.
+  // A session's condition holds as it opens; what lands after that is looked for just before the
+  // last chunk.
   VersionCheck before_last;
+  if (IsConditional(options)) before_last = check_version;
   auto session = SendRequest(open_session(options), ParseUploadSessionResponse);
   if (session && session->status == http::kPreconditionFailed && IsConditional(options)) {
     const StorageResult check = check_version();
@@ -128,7 +144,6 @@ WebResponsePtr<DriveItem> UploadThroughSession(const SessionRequestMaker& open_s
     UploadOptions unconditional = options;
     unconditional.expected_version.reset();
     session = SendRequest(open_session(unconditional), ParseUploadSessionResponse);
-    before_last = check_version;
   }
   if (!session) return nullptr;
   if (session->status == http::kConflict && !options.create_new) {

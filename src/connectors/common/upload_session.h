@@ -35,13 +35,18 @@ using SessionRequestMaker = std::function<WebRequestPtr(const UploadOptions& opt
 // 200 or 201; a 202 for the last chunk is not that. No chunk is sent twice, and a session that the
 // upload gives up is ended, so that a second try can open another. May raise.
 //
+// `check_version` reads what the session will replace, by the address that the session names:
+// Success while that is the document at the expected version, PreconditionFailed when it is
+// another item, or the version has moved, and anything else when that cannot be told. A
+// conditional upload asks it just before the last chunk, and stops on anything but Success: a
+// moved tag answers 412, and the session is ended; what cannot be told, no reply. A save that
+// lands while the last chunk goes up is overwritten all the same.
+//
 // Two refusals to open the session are not what they seem:
 // - The services answer a session's If-Match with 412 even for the item's current tag. After a 412
-//   to a conditional upload, `check_version` (CheckVersion, an untagged item telling nothing) asks
-//   for the tag again. When it has not moved, the session opens without the condition, which that
-//   check stands in for, and asks again just before the last chunk; when it has moved, the 412
-//   stands, and the session is ended; when that cannot be told, the upload fails with no reply.
-//   A save that lands while the last chunk goes up is overwritten all the same.
+//   to a conditional upload, `check_version` tells whether it was the condition that failed: when
+//   it passes, the session opens without the condition, which the checks stand in for; else the
+//   412 stands, or the upload fails with no reply.
 // - A 409 to the session of an item that exists says that another session holds its name, as one
 //   whose reply was lost does on a business drive until it expires. The item cannot be written
 //   then, and that answers 412, as a changed version does, so that the save goes beside it.

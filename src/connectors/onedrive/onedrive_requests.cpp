@@ -30,10 +30,15 @@ std::string ItemUrl(const std::string& api_base, const std::string& id) {
   return WithSlash(api_base) + "drive/items/" + EncodeId(id);
 }
 
+std::string NamedChildUrl(const std::string& api_base, const std::string& parent_id,
+                          const std::string& name) {
+  host::Require(!name.empty());
+  return ItemUrl(api_base, parent_id) + ":/" + EncodeName(name) + ":";
+}
+
 std::string ChildUrl(const std::string& api_base, const std::string& parent_id,
                      const std::string& name) {
-  host::Require(!name.empty());
-  return ItemUrl(api_base, parent_id) + ":/" + EncodeName(name) + ":/";
+  return NamedChildUrl(api_base, parent_id, name) + "/";
 }
 
 OneDriveMetaDataRequest::OneDriveMetaDataRequest(AuthInfoPtr auth, const std::string& api_base,

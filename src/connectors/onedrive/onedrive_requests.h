@@ -16,7 +16,10 @@ namespace cirrolink {
 
 // "drive/items/{id}" on an API base. Raises for an empty id.
 std::string ItemUrl(const std::string& api_base, const std::string& id);
-// "drive/items/{parent id}:/{name}:/", where a file of that name is written.
+// "drive/items/{parent id}:/{name}:", the item of that name in the folder.
+std::string NamedChildUrl(const std::string& api_base, const std::string& parent_id,
+                          const std::string& name);
+// The same with a "/" after it, where a file of that name is written.
 std::string ChildUrl(const std::string& api_base, const std::string& parent_id,
                      const std::string& name);
 

@@ -50,9 +50,11 @@ class OneDriveStorageImpl : public FixedRootStorage {
   explicit OneDriveStorageImpl(std::unique_ptr<const OneDriveStorageConstants> constants);
 
  private:
-  StorageResult UploadInSession(const AuthInfoPtr& auth, const std::string& destination,
-                                host::FileView file, AssetMetadataPtr& metadata,
-                                const UploadOptions& options);
+  // Whether the file at `address`, which an upload by name would replace, is the document of
+  // `uri` at the expected version. Another file there, or none, answers PreconditionFailed; one
+  // that the service gives without a tag cannot be told, a Failure.
+  StorageResult CheckFileAt(const AuthInfoPtr& auth, std::string address, const AssetURI& uri,
+                            const UploadOptions& options);
 };
 
 // The largest file that is sent at all.

@@ -57,12 +57,13 @@ StorageResult OneDriveStorageImpl::Upload(const AuthInfoPtr& auth, const AssetUR
       const bool has_sessions = onedrive::UsesGraph() || onedrive::UsesBusinessV2();
       const std::string url =
           destination + (has_sessions ? "createUploadSession" : "upload.createSession");
+      // The session goes to the name, and replaces whatever file has it then.
+      const std::string file_at_name = NamedChildUrl(base, uri.GetParentId(), uri.GetName());
       reply = UploadThroughSession(
           [&](const UploadOptions& asked) {
             return std::make_shared<CreateUploadSessionRequest>(auth, url, asked);
           },
-          options, [&] { return CheckVersion(*this, auth, uri, options, Untagged::kCannotTell); },
-          file);
+          options, [&] { return CheckFileAt(auth, file_at_name, uri, options); }, file);
     } else {
       reply = SendRequest(
           std::make_shared<FilePutRequest>(auth, destination + "content", file, options),
@@ -84,6 +85,17 @@ StorageResult OneDriveStorageImpl::Upload(const AuthInfoPtr& auth, const AssetUR
         return MapOneDriveStatus(auth, reply->status);
     }
   });
+}
+
+StorageResult OneDriveStorageImpl::CheckFileAt(const AuthInfoPtr& auth, std::string address,
+                                               const AssetURI& uri, const UploadOptions& options) {
+  const auto reply = SendOneDriveMetaDataRequest(
+      std::make_shared<OneDriveMetaDataRequest>(auth, std::move(address)));
+  if (!reply) return StorageResult::Failure;
+  if (reply->status == http::kNotFound) return StorageResult::PreconditionFailed;
+  if (reply->status != http::kOk) return MapOneDriveStatus(auth, reply->status);
+  if (reply->payload.id != uri.GetId()) return StorageResult::PreconditionFailed;
+  return CompareVersion(reply->payload.cTag, options, Untagged::kCannotTell);
 }
 
 }  // namespace cirrolink

@@ -144,10 +144,9 @@ void Program::ClaimTemporaryFolder(const std::filesystem::path& profile) {
   }
 }
 
-// Once interrupted, no request goes out.
+// Once interrupted, what the transport lets through is what the module sends to clear up.
 http::Handler Program::Watched(http::Handler transport) {
   return [this, transport = std::move(transport)](const http::Request& request) {
-    if (interrupted()) return std::optional<http::Reply>();
     if (!request.body) return transport(request);
     CountedBody body(*request.body, http::ContentLength(request.headers));
     http::Request sent = request;

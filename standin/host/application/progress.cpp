@@ -17,8 +17,19 @@ Progress::Progress(Runtime& runtime, Texts& texts) : runtime_(runtime), texts_(t
   static const velmora::HostProgressMonitor monitor = {
       .size = sizeof(velmora::HostProgressMonitor),
       .Begin =
-          [](void* data) { Apply(data, [](Progress& self) { self.state_ = {.running = true}; }); },
-      .End = [](void* data) { Apply(data, [](Progress& self) { self.state_.running = false; }); },
+          [](void* data) {
+            Apply(data, [](Progress& self) {
+              self.state_ = {.running = true};
+              self.cancelled_ = false;
+            });
+          },
+      .End =
+          [](void* data) {
+            Apply(data, [](Progress& self) {
+              self.state_.running = false;
+              self.cancelled_ = false;
+            });
+          },
       .SetDuration =
           [](std::int32_t duration, void* data) {
             Apply(data, [&](Progress& self) { self.state_.duration = duration; });

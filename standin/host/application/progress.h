@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,6 +26,11 @@ class Progress {
 
   const ProgressState& state() const { return state_; }
 
+  // The user cancels what the display shows, as its Cancel button does: the exchanges that report
+  // their progress to the module are broken off until the display ends. From any thread.
+  void Cancel() { cancelled_ = true; }
+  bool cancelled() const { return cancelled_; }
+
   std::vector<ProgressState> history;
   std::function<void(const ProgressState&)> on_change;
 
@@ -36,6 +42,7 @@ class Progress {
   Runtime& runtime_;
   Texts& texts_;
   ProgressState state_;
+  std::atomic<bool> cancelled_ = false;
 };
 
 }  // namespace standin

@@ -11,10 +11,12 @@ using velmora::HostCabinet;
 using velmora::HostHttpRequest;
 using Table = velmora::VelmViewUserInterfaceTable;
 
-// The body that a module has handed over with a request, if any. Closes the stream.
+// The body that a module has handed over with a request, if any, which breaks off once the
+// exchange is cancelled. Closes the stream.
 class StreamBody final : public http::Body {
  public:
-  StreamBody(Streams& streams, velmora::HostStream stream) : streams_(streams), stream_(stream) {}
+  StreamBody(Streams& streams, velmora::HostStream stream, std::function<bool()> cancelled)
+      : streams_(streams), stream_(stream), cancelled_(std::move(cancelled)) {}
   StreamBody(const StreamBody&) = delete;
   StreamBody& operator=(const StreamBody&) = delete;
 
@@ -27,6 +29,7 @@ class StreamBody final : public http::Body {
   }
 
   std::optional<std::size_t> Read(std::span<char> buffer) override try {
+    if (cancelled_()) return std::nullopt;
     return streams_.Read(stream_, buffer);
   } catch (const HostError&) {
     return std::nullopt;
@@ -35,6 +38,7 @@ class StreamBody final : public http::Body {
  private:
   Streams& streams_;
   velmora::HostStream stream_;
+  std::function<bool()> cancelled_;
 };
 
 // A name that comes twice keeps both values, as it would on the wire.
@@ -96,8 +100,13 @@ SignInRequest SignInRequestOf(const SignInCall& call) {
 
 }  // namespace
 
-Web::Web(Runtime& runtime, Cabinets& cabinets, Streams& streams, Settings& settings)
-    : frames_(runtime.frames), cabinets_(cabinets), streams_(streams), settings_(settings) {
+Web::Web(Runtime& runtime, Cabinets& cabinets, Streams& streams, Settings& settings,
+         const Progress& progress)
+    : frames_(runtime.frames),
+      cabinets_(cabinets),
+      streams_(streams),
+      settings_(settings),
+      progress_(progress) {
   runtime.Bind<&Table::ExecuteHttpRequest>(
       AnswersCode{},
       [this](const HostHttpRequest* request) {
@@ -131,22 +140,27 @@ void Web::UseSandbox(http::Handler transport) {
 }
 
 velmora::ErrorCode Web::Execute(const HostHttpRequest& request) {
-  StreamBody body(streams_, request.body);
+  const bool shown = request.send_progress || request.receive_progress;
+  const std::function<bool()> cancelled = [this, shown] { return shown && progress_.cancelled(); };
+  StreamBody body(streams_, request.body, cancelled);
   if (!request.method || !request.url) return velmora::kErrorBadArgument;
+  if (cancelled()) return velmora::kErrorGeneral;
   const auto reply = client_.Send(
       {request.method, request.url, HeadersOf(request.headers), request.body ? &body : nullptr},
       {.follow_redirects = follow_redirects,
        .on_sent = Reporter(request.send_progress, request.progress_data),
        .on_received = Reporter(request.receive_progress, request.progress_data)});
-  return reply ? Complete(request, *reply) : velmora::kErrorGeneral;
+  return reply && !cancelled() ? Complete(request, *reply, cancelled) : velmora::kErrorGeneral;
 }
 
-velmora::ErrorCode Web::Complete(const HostHttpRequest& request, const http::Reply& reply) {
+velmora::ErrorCode Web::Complete(const HostHttpRequest& request, const http::Reply& reply,
+                                 const std::function<bool()>& cancelled) {
   if (!request.completion) return velmora::kNoError;
   const auto wanted = WantedHeaders(request.wanted_headers, reply.headers);
   const velmora::HostHeaderArray headers = {static_cast<std::uint32_t>(wanted.size()),
                                             wanted.empty() ? nullptr : wanted.data()};
-  const velmora::HostStream body = streams_.Open([&reply](std::span<char> buffer) {
+  const velmora::HostStream body = streams_.Open([&](std::span<char> buffer) {
+    if (cancelled()) throw HostError{velmora::kFileErrorIo};
     if (const auto count = reply.body->Read(buffer)) return *count;
     throw HostError{velmora::kFileErrorIo};
   });

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "standin/host/application/progress.h"
 #include "standin/host/application/settings.h"
 #include "standin/host/files/streams.h"
 #include "standin/host/http/http_client.h"
@@ -22,10 +23,12 @@ struct SignInCall {
 };
 
 // A request that HttpClient finds fault with makes "ExecuteHttpRequest" answer an error, without a
-// call of the completion callback.
+// call of the completion callback. So does one that reports its progress, which is what the
+// progress display shows, once the display is cancelled: it is broken off, or not begun.
 class Web {
  public:
-  Web(Runtime& runtime, Cabinets& cabinets, Streams& streams, Settings& settings);
+  Web(Runtime& runtime, Cabinets& cabinets, Streams& streams, Settings& settings,
+      const Progress& progress);
 
   // Until one of these is called there is no connection.
   void SetTransport(http::Handler transport) { client_.SetTransport(std::move(transport)); }
@@ -51,7 +54,8 @@ class Web {
 
  private:
   velmora::ErrorCode Execute(const velmora::HostHttpRequest& request);
-  velmora::ErrorCode Complete(const velmora::HostHttpRequest& request, const http::Reply& reply);
+  velmora::ErrorCode Complete(const velmora::HostHttpRequest& request, const http::Reply& reply,
+                              const std::function<bool()>& cancelled);
   SendOptions::Progress Reporter(velmora::HttpProgressProc report, void* data);
   velmora::SignInResult RunSignIn(const SignInCall& call, velmora::HostCabinet result);
 
@@ -59,6 +63,7 @@ class Web {
   Cabinets& cabinets_;
   Streams& streams_;
   Settings& settings_;
+  const Progress& progress_;
   HttpClient client_;
   std::vector<SignInCall> sign_ins_;
   std::vector<std::string> opened_urls_;

@@ -36,7 +36,7 @@ Item& Below(ItemTree& tree, const Item& start, const std::vector<std::string>& n
 Destination DestinationOf(Drive& drive, const Item& start, std::vector<std::string> names) {
   if (names.empty()) {
     Require(!start.is_folder(), Invalid("A folder has no content."));
-    return {&drive, start.parent->id, start.name};
+    return {&drive, start.parent->id, start.name, OnConflict::kReplace, start.id};
   }
   const std::string name = names.back();
   names.pop_back();

@@ -193,15 +193,21 @@ Transfers::Upload Transfers::Begin(const ApiRequest& request, const Destination&
 
 Item* Transfers::Admit(const Upload& upload, std::int64_t size) {
   Drive& drive = *upload.destination.drive;
-  const Item& folder = Found(drive.tree().ById(upload.destination.folder_id));
-  Require(folder.is_folder(), NotFound());
-  Item* file = drive.tree().Child(folder, upload.destination.name);
-  const OnConflict rule = upload.destination.on_conflict;
-  Require(!file || rule != OnConflict::kFail, NameTaken());
-  if (rule == OnConflict::kRename) file = nullptr;  // It goes under a name of its own.
-  if (!file) drive.RequireValidName(upload.destination.name, false);
-  Require(!file || !file->is_folder(), NameTaken());
-  drive.RequireWritable(file ? *file : folder, upload.user);
+  Item* file = nullptr;
+  if (const std::string& id = upload.destination.file_id; !id.empty()) {
+    file = &Found(drive.tree().ById(id));
+  } else {
+    const Item& folder = Found(drive.tree().ById(upload.destination.folder_id));
+    Require(folder.is_folder(), NotFound());
+    file = drive.tree().Child(folder, upload.destination.name);
+    const OnConflict rule = upload.destination.on_conflict;
+    Require(!file || rule != OnConflict::kFail, NameTaken());
+    if (rule == OnConflict::kRename) file = nullptr;  // It goes under a name of its own.
+    if (!file) drive.RequireValidName(upload.destination.name, false);
+    Require(!file || !file->is_folder(), NameTaken());
+    if (!file) drive.RequireWritable(folder, upload.user);
+  }
+  if (file) drive.RequireWritable(*file, upload.user);
 
   const auto& tag = upload.if_match;
   Require(!tag || (file && (tag == drive.ETag(*file) || tag == drive.CTag(*file, upload.user))),
@@ -211,7 +217,7 @@ Item* Transfers::Admit(const Upload& upload, std::int64_t size) {
 }
 
 http::Reply Transfers::Commit(const Upload& upload) {
-  const auto& [drive, folder_id, name, on_conflict] = upload.destination;
+  const auto& [drive, folder_id, name, on_conflict, file_id] = upload.destination;
   ItemTree& tree = drive->tree();
   if (Item* file = Admit(upload, upload.content->size())) {
     tree.Replace(*file, upload.content);
@@ -245,7 +251,10 @@ http::Reply Transfers::ReceiveChunk(const Call& call, const std::string& address
   Receive(content, call);
   upload.total = range->total;
   if (!is_last) return JsonReply(202, Progress(content));
-  return Commit(sessions_.extract(address).mapped());
+  Upload finished = sessions_.extract(address).mapped();
+  // Its condition was the session's, checked as the session opened.
+  finished.if_match.reset();
+  return Commit(finished);
 }
 
 }  // namespace standin::microsoft

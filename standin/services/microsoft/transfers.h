@@ -15,12 +15,15 @@ namespace standin::microsoft {
 // What an upload does to a file that already has its name.
 enum class OnConflict { kReplace, kFail, kRename };
 
-// Where an upload goes.
+// Where an upload goes: a name in a folder, or a file by its id. A file addressed by its id is
+// written wherever it has gone meanwhile; the folder and the name are those that it had as the
+// upload began.
 struct Destination {
   Drive* drive;
   std::string folder_id;
   std::string name;
   OnConflict on_conflict = OnConflict::kReplace;
+  std::string file_id;  // Empty for an upload to a name.
 };
 
 class Transfers {
