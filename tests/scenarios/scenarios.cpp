@@ -473,6 +473,8 @@ TEST_P(ConnectorScenario, SomeoneElsesSaveInBetweenKeepsBothVersions) {
 TEST_P(ConnectorScenario, ConflictedCopiesSavedAtOnceOnTwoComputersAreBothKept) {
   tree().Put("Plan.pdf", "first");
   const auto before = tree().Snapshot();
+  // Each computer is told where its edit went, and each of those names holds that edit alone.
+  std::map<std::string, std::string> told;
   for (const std::string edit : {"from one computer", "from another"}) {
     SCOPED_TRACE(edit);
     const bool is_first = edit == "from one computer";
@@ -485,12 +487,15 @@ TEST_P(ConnectorScenario, ConflictedCopiesSavedAtOnceOnTwoComputersAreBothKept) 
     tree().Put("Plan.pdf", "theirs");
     ASSERT_EQ(document.Replace(edit), velmora::kNoError);
     // A copy is named after the second of its save. The second save comes a few tenths of a
-    // second after the first: both fall in one second.
+    // second after the first: both fall in one second. The module's clock may lag this one by a
+    // tick, so the first save waits a little past the turn of the second.
     if (is_first) {
       std::this_thread::sleep_until(
-          std::chrono::ceil<std::chrono::seconds>(std::chrono::system_clock::now()));
+          std::chrono::ceil<std::chrono::seconds>(std::chrono::system_clock::now()) +
+          std::chrono::milliseconds(30));
     }
     ASSERT_EQ(document.Save(), velmora::kNoError);
+    told[*document.path().Name()] = edit;
     EXPECT_EQ(document.Close(), velmora::kNoError);
   }
 
@@ -498,6 +503,9 @@ TEST_P(ConnectorScenario, ConflictedCopiesSavedAtOnceOnTwoComputersAreBothKept) 
   std::vector<std::string> copies;
   for (const auto& [path, bytes] : Added(before, tree().Snapshot())) copies.push_back(bytes);
   EXPECT_THAT(copies, UnorderedElementsAre("from one computer", "from another"));
+  ASSERT_EQ(told.size(), 2u) << "both were told " << told.begin()->first;
+  const RemoteAccount account = SignIn();
+  for (const auto& [name, edit] : told) EXPECT_EQ(*account.Read("/" + name), edit) << name;
 }
 
 TEST_P(ConnectorScenario, ANewDocumentWhoseNameIsTakenBeforeItsFirstSaveGoesBesideIt) {
