@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "filesystem/cache/cache_index.h"
+#include "standin/host/accounts/account_file.h"
 
 namespace cirrolink::scenarios {
 namespace {
@@ -178,6 +179,26 @@ TEST_P(ConnectorScenario, AnAccountWhoseGrantIsGoneCanBeRemoved) {
   EXPECT_TRUE(host().accounts().Unlink(connector().key(), id));
   EXPECT_FALSE(host().accounts().Find(id));
   EXPECT_FALSE(HasCache(id));
+}
+
+// Another run of the host on the profile unlinks the account while a document of it is open here:
+// the grant is revoked, as Box and Google Drive revoke it, the host's store forgets the account and
+// the account's cache goes. The edit's save fails, and nothing of the account comes back.
+TEST_P(ConnectorScenario, AnAccountUnlinkedDuringAnEditStaysGone) {
+  tree().Put("Plan.pdf", "first");
+  const RemoteAccount account = SignIn();
+  Document document = *account.Open("/Plan.pdf");
+  INJECT_OR_SKIP(Fault::kGrantRevoked);
+  ASSERT_TRUE(standin::WriteAccountFile(host().accounts().file(), {}));
+  ASSERT_TRUE(HasCache(account.id()));
+  std::filesystem::remove_all(*CacheOf(account.id()));
+
+  ASSERT_EQ(document.Replace("mine"), velmora::kNoError);
+  EXPECT_EQ(document.Save(), velmora::kFileErrorAccessDenied);
+  EXPECT_EQ(document.Close(), velmora::kNoError);
+  EXPECT_EQ(tree().Read("Plan.pdf"), "first");
+  EXPECT_THAT(host().accounts().All(), IsEmpty()) << "an account came back";
+  EXPECT_FALSE(HasCache(account.id()));
 }
 
 // The host asks for a token to open a file by its address, and any link that the user opens
