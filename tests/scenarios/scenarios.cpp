@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "filesystem/cache/cache_index.h"
+#include "standin/host/accounts/account_file.h"
 
 namespace cirrolink::scenarios {
 namespace {
@@ -178,6 +179,26 @@ TEST_P(ConnectorScenario, AnAccountWhoseGrantIsGoneCanBeRemoved) {
   EXPECT_TRUE(host().accounts().Unlink(connector().key(), id));
   EXPECT_FALSE(host().accounts().Find(id));
   EXPECT_FALSE(HasCache(id));
+}
+
+// Another run of the host on the profile unlinks the account while a document of it is open here:
+// the grant is revoked, as Box and Google Drive revoke it, the host's store forgets the account and
+// the account's cache goes. The edit's save fails, and nothing of the account comes back.
+TEST_P(ConnectorScenario, AnAccountUnlinkedDuringAnEditStaysGone) {
+  tree().Put("Plan.pdf", "first");
+  const RemoteAccount account = SignIn();
+  Document document = *account.Open("/Plan.pdf");
+  INJECT_OR_SKIP(Fault::kGrantRevoked);
+  ASSERT_TRUE(standin::WriteAccountFile(host().accounts().file(), {}));
+  ASSERT_TRUE(HasCache(account.id()));
+  std::filesystem::remove_all(*CacheOf(account.id()));
+
+  ASSERT_EQ(document.Replace("mine"), velmora::kNoError);
+  EXPECT_EQ(document.Save(), velmora::kFileErrorAccessDenied);
+  EXPECT_EQ(document.Close(), velmora::kNoError);
+  EXPECT_EQ(tree().Read("Plan.pdf"), "first");
+  EXPECT_THAT(host().accounts().All(), IsEmpty()) << "an account came back";
+  EXPECT_FALSE(HasCache(account.id()));
 }
 
 // The host asks for a token to open a file by its address, and any link that the user opens
@@ -473,6 +494,8 @@ TEST_P(ConnectorScenario, SomeoneElsesSaveInBetweenKeepsBothVersions) {
 TEST_P(ConnectorScenario, ConflictedCopiesSavedAtOnceOnTwoComputersAreBothKept) {
   tree().Put("Plan.pdf", "first");
   const auto before = tree().Snapshot();
+  // Each computer is told where its edit went, and each of those names holds that edit alone.
+  std::map<std::string, std::string> told;
   for (const std::string edit : {"from one computer", "from another"}) {
     SCOPED_TRACE(edit);
     const bool is_first = edit == "from one computer";
@@ -485,12 +508,15 @@ TEST_P(ConnectorScenario, ConflictedCopiesSavedAtOnceOnTwoComputersAreBothKept) 
     tree().Put("Plan.pdf", "theirs");
     ASSERT_EQ(document.Replace(edit), velmora::kNoError);
     // A copy is named after the second of its save. The second save comes a few tenths of a
-    // second after the first: both fall in one second.
+    // second after the first: both fall in one second. The module's clock may lag this one by a
+    // tick, so the first save waits a little past the turn of the second.
     if (is_first) {
       std::this_thread::sleep_until(
-          std::chrono::ceil<std::chrono::seconds>(std::chrono::system_clock::now()));
+          std::chrono::ceil<std::chrono::seconds>(std::chrono::system_clock::now()) +
+          std::chrono::milliseconds(30));
     }
     ASSERT_EQ(document.Save(), velmora::kNoError);
+    told[*document.path().Name()] = edit;
     EXPECT_EQ(document.Close(), velmora::kNoError);
   }
 
@@ -498,6 +524,9 @@ TEST_P(ConnectorScenario, ConflictedCopiesSavedAtOnceOnTwoComputersAreBothKept) 
   std::vector<std::string> copies;
   for (const auto& [path, bytes] : Added(before, tree().Snapshot())) copies.push_back(bytes);
   EXPECT_THAT(copies, UnorderedElementsAre("from one computer", "from another"));
+  ASSERT_EQ(told.size(), 2u) << "both were told " << told.begin()->first;
+  const RemoteAccount account = SignIn();
+  for (const auto& [name, edit] : told) EXPECT_EQ(*account.Read("/" + name), edit) << name;
 }
 
 TEST_P(ConnectorScenario, ANewDocumentWhoseNameIsTakenBeforeItsFirstSaveGoesBesideIt) {

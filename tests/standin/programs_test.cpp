@@ -320,6 +320,32 @@ TEST_F(VelmoraHostTest, AnEditSavesOnlyAChangeAndSaysWhereItWent) {
             "someone else saved meanwhile, so the edit went to " + id + ":/Plans/" + copy + "\n");
 }
 
+// The account is unlinked from another terminal while its document is in the editor.
+TEST_F(VelmoraHostTest, AnEditWhoseAccountIsUnlinkedMeanwhileSaysSoAndAddsNoAccount) {
+  const std::string self = Quoted(Program("velmora-host")) + " --home " + Quoted(folder_ / "home") +
+                           " --sandbox " + Quoted(sandbox_.folder());
+  for (const char* connector : {"box", "googleDrive"}) {
+    SCOPED_TRACE(connector);
+    const std::string id = AddAccount(connector);
+    ItemTree& tree = services_.Tree(connector);
+    tree.Put("Plan.pdf", "%PDF-1.7 plan\n");
+    const auto editor = LocalFile("unlink-and-sign", "#!/bin/sh\nset -e\n" + self + " unlink " +
+                                                         id + "\necho '% signed' >>\"$1\"\n");
+    std::filesystem::permissions(editor, std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+
+    const Finished edited = VelmoraHost("edit " + id + ":/Plan.pdf -- " + Quoted(editor));
+    EXPECT_NE(edited.status, 0);
+    EXPECT_THAT(edited.err, HasSubstr("cannot save " + id +
+                                      ":/Plan.pdf: the account was unlinked meanwhile; the edited "
+                                      "copy is kept at "));
+    EXPECT_EQ(tree.Read("Plan.pdf"), "%PDF-1.7 plan\n");
+    const Finished listed = VelmoraHost("accounts");
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out, "") << "an account came back";
+  }
+}
+
 // Without an application's ids a sign-in cannot work, and no sign-in page is shown for one.
 TEST_F(VelmoraHostTest, ASignInWithoutItsApplicationNamesWhatIsMissing) {
   const Finished added = VelmoraHost(

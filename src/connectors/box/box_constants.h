@@ -14,7 +14,8 @@ inline constexpr Setting kBoxApiHost = {"BoxApiHost", "api.box.com"};
 inline constexpr Setting kBoxUploadHost = {"BoxUploadHost", "upload.box.com"};
 inline constexpr Setting kBoxSignInHost = {"BoxSignInHost", "account.box.com"};
 inline constexpr Setting kBoxWebSite = {"BoxWebSite", "app.box.com"};
-// Where shared links lead besides the web site: "https://www.box.com/s/…".
+// Where shared links lead besides the web site: "https://www.box.com/s/…", while the web site is
+// Box's own, the setting's fallback or a company's site below it.
 inline constexpr const char* kBoxSharedLinkHosts[] = {"www.box.com", "cloud.box.com"};
 
 // Where an account's token data keeps the largest file that Box takes from the user, in bytes.

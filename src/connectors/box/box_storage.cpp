@@ -55,7 +55,12 @@ std::string BoxStorageImpl::GetHomeUrl(const AuthInfoPtr&) const { return kBoxWe
 std::vector<std::string> BoxStorageImpl::GetWebSiteHosts(const AuthInfoPtr&) const {
   const std::string site = kBoxWebSite.Read();
   std::vector<std::string> hosts = {site, "." + site};
-  hosts.insert(hosts.end(), std::begin(kBoxSharedLinkHosts), std::end(kBoxSharedLinkHosts));
+  // Those are Box's own hosts, and no other deployment's.
+  const std::string own_site = kBoxWebSite.fallback;
+  const std::string lower_site = ToLowerAscii(site);
+  if (lower_site == own_site || lower_site.ends_with("." + own_site)) {
+    hosts.insert(hosts.end(), std::begin(kBoxSharedLinkHosts), std::end(kBoxSharedLinkHosts));
+  }
   return hosts;
 }
 

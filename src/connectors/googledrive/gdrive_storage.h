@@ -42,7 +42,8 @@ class GDriveStorageImpl : public TPStorageBase {
   StorageResult Download(const AuthInfoPtr& auth, const AssetURI& uri, host::TempFile& file,
                          const AssetMetadataPtr& metadata, const DownloadOptions& options) override;
   // Below 3,000,000 bytes in one request, above it in chunks. The version check is made only with
-  // `options.check_version`.
+  // `options.check_version`. With `options.create_new` the folder is listed first, as Drive itself
+  // would make a second file of a name in use.
   StorageResult Upload(const AuthInfoPtr& auth, const AssetURI& uri, host::FileView file,
                        AssetMetadataPtr& metadata, const UploadOptions& options) override;
 

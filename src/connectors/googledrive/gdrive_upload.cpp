@@ -148,6 +148,21 @@ StorageResult TakeStoredFile(GDriveAssetMetaData& file, AssetMetadataPtr& metada
   return StorageResult::Success;
 }
 
+// Drive keeps two files of one name side by side, so a new item that must take no name in use is
+// made only when its folder holds none of that name. A folder that cannot be listed tells nothing,
+// and the answer is then that failure.
+StorageResult RequireNameIsFree(const AuthInfoPtr& auth, const AssetURI& uri) {
+  GDriveAssetMetaData folder;
+  folder.id = uri.GetParentId();
+  folder.is_folder = true;
+  for (std::uint32_t index = 0;; ++index) {
+    const ChildResult child = folder.GetChild(index, auth, /*fetch_next=*/true);
+    if (child.result != StorageResult::Success) return child.result;
+    if (!child.metadata) return StorageResult::Success;  // Past the last child.
+    if (child.metadata->GetItemName() == uri.GetName()) return StorageResult::PreconditionFailed;
+  }
+}
+
 }  // namespace
 
 StorageResult GDriveStorageImpl::Upload(const AuthInfoPtr& auth, const AssetURI& uri,
@@ -156,6 +171,11 @@ StorageResult GDriveStorageImpl::Upload(const AuthInfoPtr& auth, const AssetURI&
   return host::Protected(StorageResult::Failure, [&] {
     if (!IsNewFile(uri) && options.check_version) {
       const StorageResult checked = CheckVersion(*this, auth, uri, options);
+      if (checked != StorageResult::Success) return checked;
+    }
+    if (IsNewFile(uri) && options.create_new) {
+      if (uri.GetParentId().empty() || !uri.HasName()) return StorageResult::BadRequest;
+      const StorageResult checked = RequireNameIsFree(auth, uri);
       if (checked != StorageResult::Success) return checked;
     }
     return file.Size() < kMultipartLimit ? UploadMultipart(auth, uri, file, metadata, options)

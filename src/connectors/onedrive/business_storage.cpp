@@ -38,7 +38,7 @@ std::string DriveWebHostOf(const AuthInfoPtr& auth) {
   tokens.PutString(kDriveWebHostKey, found);
   // Where the account keeps it: not in a copy that was made for one request.
   const StorageAccount* account = GetAccountManager().FindAccountByAuthInfo(auth);
-  if (account && account->auth == auth) account->Store();
+  if (account && account->auth == auth) GetAccountManager().StoreAgain(*account);
   return found;
 }
 

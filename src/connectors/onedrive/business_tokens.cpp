@@ -29,10 +29,11 @@ void PutTokenInfo(host::CabinetView tokens, const TokenInfo& info) {
   if (!info.scope.empty()) tokens.PutText(kScopeKey, info.scope);
 }
 
-// Where the account keeps it: not in a copy that was made for one request.
-void StoreIfAccountsOwn(const AuthInfoPtr& auth) {
+// Where the account keeps it: not in a copy that was made for one request. False for an account
+// that was unlinked meanwhile, which serves no request.
+bool StoreIfAccountsOwn(const AuthInfoPtr& auth) {
   const StorageAccount* account = GetAccountManager().FindAccountByAuthInfo(auth);
-  if (account && account->auth == auth) account->Store();
+  return !account || account->auth != auth || GetAccountManager().StoreAgain(*account);
 }
 
 }  // namespace
@@ -128,8 +129,7 @@ StorageResult OneDriveBusinessStorageImpl::GetTokenForResource(const AuthInfoPtr
     if (!tokens) return StorageResult::Failure;
     auth->SetAccessToken(info.access_token);
     PutTokenInfo(tokens, info);
-    StoreIfAccountsOwn(auth);
-    return StorageResult::Success;
+    return StoreIfAccountsOwn(auth) ? StorageResult::Success : StorageResult::Unauthorized;
   });
 }
 

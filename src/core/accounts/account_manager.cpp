@@ -16,6 +16,22 @@ namespace {
 
 std::unique_ptr<TPStorageAccountManager> account_manager;
 
+// Calls `visit` with each entry of the connector's record in the host's store, by the entries and
+// not by the count, which a damaged store could make endless. May raise.
+void ForEachStoredEntry(const std::string& connector_key,
+                        const std::function<void(host::CabinetView entry)>& visit) {
+  const host::Cabinet record(host::VelmViewUserInterface().LoadConnectorAccounts(
+      host::MakeText(connector_key).get(), nullptr));
+  const std::int32_t count = record.GetInteger("count", 0);
+  const host::CabinetView entries = record.GetCabinet("accounts");
+  for (const auto& named_entry : entries.Entries()) {
+    const std::string& name = named_entry.first;
+    const std::int64_t index = ParseLeadingInteger(name);
+    if (index < 0 || index >= count || name != std::to_string(index)) continue;
+    visit(entries.GetCabinet(name.c_str()));
+  }
+}
+
 }  // namespace
 
 TPStorageAccountManager::~TPStorageAccountManager() {
@@ -31,23 +47,12 @@ void TPStorageAccountManager::LoadAllAccounts() {
 }
 
 void TPStorageAccountManager::LoadConnectorAccounts(const std::string& connector_key) {
-  const host::Cabinet record(host::VelmViewUserInterface().LoadConnectorAccounts(
-      host::MakeText(connector_key).get(), nullptr));
-  const std::int32_t count = record.GetInteger("count", 0);
-  const host::CabinetView entries = record.GetCabinet("accounts");
-
-  // By the entries and not by the count, which a damaged store could make endless.
-  for (const auto& named_entry : entries.Entries()) {
-    const std::string& name = named_entry.first;
-    const std::int64_t index = ParseLeadingInteger(name);
-    if (index < 0 || index >= count || name != std::to_string(index)) continue;
-
+  ForEachStoredEntry(connector_key, [&](host::CabinetView entry) {
     host::Attempt([&] {
-      const host::CabinetView entry = entries.GetCabinet(name.c_str());
       AddAccount(entry.GetText("id").value_or(""),
                  StorageAccount::ReadFromCabinet(connector_key, entry.GetCabinet("info")));
     });
-  }
+  });
 }
 
 void TPStorageAccountManager::AddAccount(const std::string& account_id,
@@ -67,7 +72,32 @@ void TPStorageAccountManager::OnStorageEvent(const std::string& connector_key,
   const StorageAccount* account = FindAccount(connector_key, account_id);
   if (!account || account->HasNoAuthInfo()) return;
   account->ReleaseAuthInfo();
-  account->Store();
+  StoreAgain(*account);
+}
+
+bool TPStorageAccountManager::StoreAgain(const StorageAccount& account) {
+  const std::string id = IdOf(account);
+  // A store that cannot be read cannot tell that it holds the account.
+  const bool held = !id.empty() && host::Protected(false, [&] {
+    bool found = false;
+    ForEachStoredEntry(account.connector_key, [&](host::CabinetView entry) {
+      found = found || entry.GetText("id") == id;
+    });
+    return found;
+  });
+  if (!held) {
+    account.ReleaseAuthInfo();
+    return false;
+  }
+  account.Store();
+  return true;
+}
+
+std::string TPStorageAccountManager::IdOf(const StorageAccount& account) const {
+  for (const auto& [key, each] : accounts_) {
+    if (each.get() == &account) return key.second;
+  }
+  return {};
 }
 
 StorageAccount* TPStorageAccountManager::FindAccount(const std::string& connector_key,
@@ -108,10 +138,7 @@ StorageAccount* TPStorageAccountManager::FindAccountByAuthInfo(const AuthInfoPtr
 
 std::string TPStorageAccountManager::AccountKeyForAuthInfo(const AuthInfoPtr& auth) const {
   const StorageAccount* wanted = FindAccountByAuthInfo(auth);
-  for (const auto& [key, account] : accounts_) {
-    if (account.get() == wanted) return key.second;
-  }
-  return {};
+  return wanted ? IdOf(*wanted) : std::string();
 }
 
 StorageAccount* TPStorageAccountManager::FindAccountByLabel(std::string_view connector_key,

@@ -30,6 +30,12 @@ class TPStorageAccountManager final : public TPStorageListener {
 
   void OnStorageEvent(const std::string& connector_key, const std::string& account_id) override;
 
+  // Writes the account back over the host's entry of its id, as after a change of its tokens. One
+  // that the host's store no longer holds was unlinked meanwhile, by another run of the host on
+  // the profile: it is not stored again, which would add it anew, and it loses its tokens for
+  // every holder. Answers false for such an account alone; a store that fails is not reported.
+  bool StoreAgain(const StorageAccount& account);
+
   StorageAccount* FindAccount(const std::string& connector_key,
                               const std::string& account_id) const;
   AuthInfoPtr GetAccount(const std::string& connector_key, const std::string& account_id) const;
@@ -72,6 +78,7 @@ class TPStorageAccountManager final : public TPStorageListener {
   using Accounts = std::map<std::pair<std::string, std::string>, std::unique_ptr<StorageAccount>>;
 
   void LoadConnectorAccounts(const std::string& connector_key);
+  std::string IdOf(const StorageAccount& account) const;
   StorageAccount* FindFirst(std::string_view connector_key,
                             const std::function<bool(const StorageAccount&)>& matches) const;
 

@@ -68,7 +68,11 @@ StorageResult TPStorageAuthInfo::Refresh() {
   const StorageAccount* account = GetAccountManager().FindAccountByAuthInfo(*this);
   // One that no account has taken yet is that of a sign-in, which stores it when it ends.
   if (!account) return user_id_.empty() ? StorageResult::Success : StorageResult::Unauthorized;
-  account->Store();
+  // One that was unlinked meanwhile serves no request, in a copy made for one either.
+  if (!GetAccountManager().StoreAgain(*account)) {
+    Clear();
+    return StorageResult::Unauthorized;
+  }
   return StorageResult::Success;
 }
 

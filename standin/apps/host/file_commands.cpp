@@ -2,6 +2,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "standin/apps/host/commands.h"
+#include "standin/host/accounts/account_file.h"
 #include "standin/host/documents/local_copies.h"
 
 extern char** environ;
@@ -74,7 +76,12 @@ std::string FolderOf(const AccountLocation& location) {
 // so, and one that was interrupted before that was not.
 std::string SaveFailure(Program& program, const AccountLocation& location,
                         velmora::ErrorCode error) {
-  std::string said = program.Explain(error);
+  // Another velmora-host of the profile may have unlinked it while this one held the document.
+  const auto stored = ReadAccountFile(program.host().accounts().file());
+  const bool unlinked = stored && std::ranges::none_of(*stored, [&](const StoredAccount& account) {
+                          return account.id == location.account_id;
+                        });
+  std::string said = unlinked ? "the account was unlinked meanwhile" : program.Explain(error);
   if (program.sent_unanswered()) {
     said += "; it may have been stored even so: see velmora-host ls " + FolderOf(location);
   } else if (program.interrupted()) {

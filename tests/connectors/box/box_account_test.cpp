@@ -3,6 +3,7 @@
 #include "connectors/box/box_constants.h"
 #include "core/accounts/account.h"
 #include "platform/platform.h"
+#include "standin/host/documents/remote_account.h"
 #include "tests/connectors/box/box_fixture.h"
 
 namespace cirrolink {
@@ -169,6 +170,43 @@ TEST_F(BoxAccountTest, TheSignInModeChoosesTheClientAndTheSwitchesTheConnector) 
   host().settings().toggles.clear();
   host().settings().preferences.Put("KXGeneral/BoxConnectorEnabled", false);
   EXPECT_FALSE(box().IsEnabled());
+}
+
+// Box's shared links also come on two hosts of its own, which are another deployment's hosts
+// nothing: with the web site set to one, a link there gets no token.
+TEST_F(BoxAccountTest, TheSharedLinkHostsAreBoxsOnlyWhileTheWebSiteIs) {
+  const struct {
+    std::optional<std::string> web_site;  // Nothing for the setting's default.
+    std::vector<std::string> own;
+    std::vector<std::string> foreign;
+  } kCases[] = {
+      {std::nullopt,
+       {"https://app.box.com/file/1", "https://www.box.com/s/1abc", "https://cloud.box.com/s/1abc"},
+       {"https://box.example.com/file/1"}},
+      {"acme.app.box.com",
+       {"https://acme.app.box.com/file/1", "https://www.box.com/s/1abc",
+        "https://cloud.box.com/s/1abc"},
+       {"https://app.box.com/file/1"}},
+      {"box.example.com",
+       {"https://box.example.com/file/1", "https://eu.box.example.com/s/1abc"},
+       {"https://www.box.com/s/1abc", "https://cloud.box.com/s/1abc",
+        "https://app.box.com/file/1"}},
+  };
+  const standin::RemoteAccount account(host(), kBoxKey, AddAccount());
+  for (const auto& [web_site, own, foreign] : kCases) {
+    SCOPED_TRACE(web_site.value_or("the default"));
+    if (web_site) host().settings().preferences.Put("Cirrolink/BoxWebSite", *web_site);
+    for (const std::string& address : own) {
+      standin::Cabinet parameters = {{"fileUrl", address}};
+      EXPECT_EQ(*account.OpenByUrl(parameters), 1) << address;
+      EXPECT_TRUE(parameters.Has("accessToken")) << address;
+    }
+    for (const std::string& address : foreign) {
+      standin::Cabinet parameters = {{"fileUrl", address}};
+      EXPECT_EQ(*account.OpenByUrl(parameters), 0) << address;
+      EXPECT_FALSE(parameters.Has("accessToken")) << address;
+    }
+  }
 }
 
 }  // namespace

@@ -92,6 +92,43 @@ TEST_F(GDriveUploadTest, AnUpdateKeepsTheFileWhereItIsAndChecksTheVersionFirst) 
   EXPECT_EQ(tree().List("docs"), std::vector<std::string>{"a.pdf"});
 }
 
+// Drive keeps two files of one name, so an item that must take no name in use looks at the
+// folder that it would go into first, every page of it.
+TEST_F(GDriveUploadTest, AnItemThatMayTakeNoNameInUseIsMadeOnlyWhereItsNameIsFree) {
+  const UploadOptions kNewOnly = {.force = true, .create_new = true};
+  for (int i = 0; i < 5; ++i) tree().Put("docs/other " + std::to_string(i) + ".pdf", "other");
+  tree().Put("docs/Taken.pdf", "someone else's");
+  tree().Put("elsewhere/Free.pdf", "in another folder");
+  services_.SetPageSize(2);
+  const AssetURI folder = UriOf(folder_);
+  AssetMetadataPtr metadata;
+
+  EXPECT_EQ(Upload(*folder.GetChild("Taken.pdf", false), "mine", metadata, kNewOnly),
+            StorageResult::PreconditionFailed);
+  EXPECT_GE(Sent("GET", "/files?").size(), 3u) << "every page is looked at";
+  EXPECT_TRUE(Sent("POST").empty());
+  EXPECT_EQ(tree().Read("docs/Taken.pdf"), "someone else's");
+
+  EXPECT_EQ(Upload(*folder.GetChild("Free.pdf", false), "mine", metadata, kNewOnly),
+            StorageResult::Success);
+  EXPECT_EQ(tree().Read("docs/Free.pdf"), "mine");
+
+  // A folder that cannot be read tells nothing, and nothing is made.
+  services_.ClearLog();
+  services_.Inject(standin::Requests("GET", "/files?"), fault::Status(500));
+  EXPECT_NE(Upload(*folder.GetChild("Unknown.pdf", false), Bytes(kLarge), metadata, kNewOnly),
+            StorageResult::Success);
+  EXPECT_TRUE(Sent("POST").empty());
+  services_.ClearFaults();
+
+  // Other uploads ask nothing first.
+  services_.ClearLog();
+  EXPECT_EQ(Upload(*folder.GetChild("Taken.pdf", false), "beside it", metadata, {.force = true}),
+            StorageResult::Success);
+  EXPECT_TRUE(Sent("GET").empty());
+  EXPECT_EQ(tree().Read("docs/Taken.pdf"), "someone else's");
+}
+
 TEST_F(GDriveUploadTest, ALargeFileArrivesWholeWhereverTheServiceCutsItsChunks) {
   const std::string bytes = Bytes(5'000'000);
   EXPECT_EQ(UploadNew("large.pdf", bytes), bytes);

@@ -4,6 +4,7 @@
 #include "core/storage/auth_info.h"
 #include "host/protected.h"
 #include "platform/platform.h"
+#include "standin/host/accounts/account_file.h"
 #include "tests/support/connector_test.h"
 
 namespace cirrolink {
@@ -118,6 +119,24 @@ TEST_F(AccessTokenTest, TokensOfAnAccountThatIsGoneServeNoRequest) {
   const auto before = host().accounts().All();
   EXPECT_EQ(GetAccessToken(auth).result, StorageResult::Unauthorized);
   EXPECT_EQ(host().accounts().All(), before);
+}
+
+// Another run of the host on the profile unlinked the account, and its store forgot it: a refresh
+// stores it no more, which would add it anew, and its tokens serve no request.
+TEST_F(AccessTokenTest, AnAccountThatTheHostNoLongerKeepsIsNotStoredAgain) {
+  const auto id = AddAccount();
+  ASSERT_TRUE(id);
+  const AuthInfoPtr auth = Account(*id).auth;
+  const auto copy = std::make_shared<TPStorageAuthInfo>(*auth);
+  ASSERT_TRUE(standin::WriteAccountFile(host().accounts().file(), {}));
+
+  platform::SetClock(kAfter2038 + 3000);
+  for (const AuthInfoPtr& each : {copy, auth}) {
+    EXPECT_EQ(GetAccessToken(each).result, StorageResult::Unauthorized);
+    EXPECT_TRUE(each->IsEmpty());
+  }
+  EXPECT_EQ(service_.oauth().refresh_count(), 1) << "once the account is known to be gone";
+  EXPECT_THAT(host().accounts().All(), testing::IsEmpty());
 }
 
 }  // namespace
