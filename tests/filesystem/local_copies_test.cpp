@@ -33,6 +33,13 @@ class LocalCopiesTest : public StartedDiskHostTest {
     return true;
   }
 
+  static standin::LocalTarget Target(const fs::path& file) {
+    std::error_code error;
+    auto target = standin::LocalTarget::Open(file, error);
+    EXPECT_FALSE(error) << error.message();
+    return std::move(*target);
+  }
+
   EditOutcome Edit(const std::function<bool(const fs::path&)>& edit) {
     return standin::EditDocument(account_, "/Notes/Plan.pdf", scratch() / "edits", edit);
   }
@@ -42,7 +49,7 @@ class LocalCopiesTest : public StartedDiskHostTest {
 };
 
 TEST_F(LocalCopiesTest, ADocumentGoesToAFileAndComesBack) {
-  ASSERT_EQ(standin::DownloadDocument(account_, "/Notes/Plan.pdf", scratch() / "got.pdf"),
+  ASSERT_EQ(standin::DownloadDocument(account_, "/Notes/Plan.pdf", Target(scratch() / "got.pdf")),
             kNoError);
   EXPECT_EQ(ReadWholeFile(scratch() / "got.pdf"), "first");
 
@@ -66,7 +73,8 @@ TEST_F(LocalCopiesTest, AFailedDownloadLeavesTheFileAsItWas) {
     SCOPED_TRACE("read " + std::to_string(nth) + " fails");
     WriteWholeFile(got, "mine");
     host().faults().Fail("ReadFile", {.nth = nth});
-    const velmora::ErrorCode error = standin::DownloadDocument(account_, "/Notes/Plan.pdf", got);
+    const velmora::ErrorCode error =
+        standin::DownloadDocument(account_, "/Notes/Plan.pdf", Target(got));
     host().faults().Clear();
     if (!error) {
       EXPECT_EQ(ReadWholeFile(got), "first");
