@@ -844,10 +844,14 @@ TEST_F(VelmoraHostTest, AHandedOutCopyStaysUntilItIsReleased) {
 
 // Messages that a new user meets first.
 TEST_F(VelmoraHostTest, TheMessagesLeadTheUserRight) {
+  // Each operation with the parameters that it needs beyond ACCOUNT:/PATH.
   const Finished help = VelmoraHost("op --help");
   EXPECT_EQ(help.status, 0);
-  for (const char* name : {"opGetSourceConnector", "isFilenameValid", "PurgeConnectorCache"}) {
-    EXPECT_THAT(help.out, HasSubstr(name));
+  for (const char* usage :
+       {"opGetSourceConnector", "isFilenameValid filename=", "PurgeConnectorCache connectorKey=",
+        "opGetSSOLinkUrl sourceConnector=", "getDocumentMimeType connectorKey=",
+        "releaseLocalCopyOfPathName localFileQBPathName=", "putSharedReviewFile filePath="}) {
+    EXPECT_THAT(help.out, HasSubstr(usage));
   }
 
   const auto nowhere = folder_ / "no-sandbox";

@@ -332,15 +332,31 @@ void Perform(Program& program, const std::string& operation,
 }
 
 constexpr char kOperationNames[] =
-    "NAME is one of the operations that the module performs:\n"
-    "  Of a document, given as ACCOUNT:/PATH: acquireLocalCopyFromPathName,\n"
-    "  releaseLocalCopyOfPathName, ensureTempFileisDifferent, opGetConnectorAccountID,\n"
-    "  opGetSourceConnector, opGetSSOLinkUrl, replaceConnectorCache, PurgeConnectorCache,\n"
-    "  c2paIndependentUploadOnce, c2paDeferWriteBackOnce, getDocumentMimeType\n"
-    "  Others: isFilenameValid, and for shared reviews ensureSharedReviewFolder,\n"
-    "  createSharedReviewLibrary, resolveSharedReviewAccount, getSharedReviewGraphToken,\n"
-    "  checkSharedReviewLocation, putSharedReviewFile, deleteSharedReviewItem,\n"
-    "  moveSharedReviewItem";
+    "NAME is one of the operations that the module performs, with the parameters that it takes:\n"
+    "  Of a document, given as ACCOUNT:/PATH:\n"
+    "    acquireLocalCopyFromPathName [showDownloadProgress=false]   prints the path of a local\n"
+    "        copy, which stays until releaseLocalCopyOfPathName takes it back\n"
+    "    opGetConnectorAccountID, opGetSourceConnector\n"
+    "    opGetSSOLinkUrl sourceConnector=text:CONNECTOR\n"
+    "    c2paIndependentUploadOnce, c2paDeferWriteBackOnce   for the document's next save\n"
+    "    getDocumentMimeType connectorKey=sharepoint filePath=URL [userEmail=USER]\n"
+    "        URL is the document's address in its library\n"
+    "    replaceConnectorCache, which takes an open file, and ensureTempFileisDifferent, which\n"
+    "        takes two open documents: op cannot give either\n"
+    "  Of no document:\n"
+    "    releaseLocalCopyOfPathName localFileQBPathName=path:FILE\n"
+    "        FILE is a path that acquireLocalCopyFromPathName printed\n"
+    "    PurgeConnectorCache connectorKey=CONNECTOR accountId=ACCOUNT [respectFTPDF=true]\n"
+    "        [expiresInHrs=int64:HOURS]\n"
+    "    isFilenameValid filename=text:NAME sourceConnector=text:CONNECTOR\n"
+    "  Of shared reviews in a SharePoint account, with connectorKey=sharepoint and addresses in\n"
+    "  its site, such as https://example.sharepoint.com/sites/Team/Shared%20Documents/Plans:\n"
+    "    resolveSharedReviewAccount, getSharedReviewGraphToken, checkSharedReviewLocation,\n"
+    "        deleteSharedReviewItem: filePath=URL\n"
+    "    ensureSharedReviewFolder filePath=FOLDER reviewFolderName=NAME\n"
+    "    createSharedReviewLibrary filePath=SITE reviewLibraryName=NAME\n"
+    "    putSharedReviewFile filePath=FOLDER/NAME sourceFilePath=FILE\n"
+    "    moveSharedReviewItem filePath=URL [destParentPath=FOLDER] [newName=NAME]";
 
 struct FileArguments {
   std::string first;
@@ -389,7 +405,7 @@ void AddFileCommands(CLI::App& app, Program& program) {
   op_command->add_option("NAME", op->first, "The operation")->required();
   op_command->add_option("ARGUMENTS", op->rest,
                          "[ACCOUNT:/PATH] [KEY=VALUE]..., a VALUE such as 42, true, name, "
-                         "text:name or int64:42");
+                         "text:name, int64:42 or path:FILE");
   op_command->footer(kOperationNames);
   op_command->callback([&program, op] { Perform(program, op->first, op->rest); });
 }
