@@ -664,6 +664,7 @@ TEST_F(VelmoraHostTest, AGetWritesIntoTheUsersFileAsItIs) {
   const std::string content = "%PDF-1.7 the service's";  // No line break for a terminal to add to.
   services_.Tree("box").Put("Plans/plan.pdf", content);
   namespace fs = std::filesystem;
+  std::pair<uid_t, gid_t> their_owner;
 
   const struct {
     std::string target;
@@ -681,6 +682,22 @@ TEST_F(VelmoraHostTest, AGetWritesIntoTheUsersFileAsItIs) {
          EXPECT_EQ(cirrolink::ReadWholeFile(folder_ / "mine.pdf"), content);
          EXPECT_EQ(fs::status(folder_ / "mine.pdf").permissions(),
                    fs::perms::owner_read | fs::perms::owner_write);
+       }},
+      // Given to someone else where that can be done, as a superuser can.
+      {"a file of another user's",
+       [&] {
+         const auto file = LocalFile("theirs.pdf", "theirs");
+         [[maybe_unused]] const int given = chown(file.c_str(), 65534, 65534);
+         struct stat owner;
+         EXPECT_EQ(stat(file.c_str(), &owner), 0);
+         their_owner = {owner.st_uid, owner.st_gid};
+         return Quoted(file);
+       },
+       [&](const Finished&) {
+         EXPECT_EQ(cirrolink::ReadWholeFile(folder_ / "theirs.pdf"), content);
+         struct stat owner;
+         EXPECT_EQ(stat((folder_ / "theirs.pdf").c_str(), &owner), 0);
+         EXPECT_EQ(std::pair(owner.st_uid, owner.st_gid), their_owner);
        }},
       {"a link to a file in another folder",
        [&] {
