@@ -101,6 +101,9 @@ class VelmoraHostTest : public testing::Test {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
   }
 
+  // Sends the signal once the body of the next download from Box is partly read.
+  void InterruptTheNextBoxDownload(int signal);
+
   // What is in the profile's temporary folder.
   std::vector<std::filesystem::path> TempFiles() const {
     std::error_code missing;
@@ -507,6 +510,20 @@ class SignalOnTheWay final : public http::Body {
   std::size_t read_ = 0;
 };
 
+void VelmoraHostTest::InterruptTheNextBoxDownload(int signal) {
+  services_.Inject(
+      Requests("GET", "dl.boxcloud.com/d/"),
+      [this, signal](const http::Request& request, const http::Handler& serve) {
+        auto reply = serve(request);
+        if (reply && reply->body) {
+          reply->body = std::make_unique<SignalOnTheWay>(std::move(reply->body),
+                                                         [this, signal] { Interrupt(signal); });
+        }
+        return reply;
+      },
+      1);
+}
+
 // Stopped by Ctrl-C or a kill while it moves a document, a command leaves no copy of it in the
 // profile, nor a part of one where it was to write, and says what became of the work.
 TEST_F(VelmoraHostTest, AnInterruptedCommandLeavesNothingBehind) {
@@ -533,17 +550,7 @@ TEST_F(VelmoraHostTest, AnInterruptedCommandLeavesNothingBehind) {
     for (const auto& command : commands) {
       SCOPED_TRACE(command.arguments + (signal == SIGINT ? " at SIGINT" : " at SIGTERM"));
       if (command.moment == kDownloading) {
-        services_.Inject(
-            Requests("GET", "dl.boxcloud.com/d/"),
-            [&](const http::Request& request, const http::Handler& serve) {
-              auto reply = serve(request);
-              if (reply && reply->body) {
-                reply->body = std::make_unique<SignalOnTheWay>(std::move(reply->body),
-                                                               [&] { Interrupt(signal); });
-              }
-              return reply;
-            },
-            1);
+        InterruptTheNextBoxDownload(signal);
       } else {
         services_.Inject(Requests("POST", "/content"), fault::Before([&] { Interrupt(signal); }),
                          1);
@@ -806,15 +813,7 @@ TEST_F(VelmoraHostTest, AKilledGetLeavesAPartFileThatSaysWhatItIs) {
   const std::string id = AddAccount("box");
   services_.Tree("box").Put("Plans/big.pdf", std::string(1 << 20, 'x'));
   const auto got = LocalFile("got.pdf", "mine");
-  services_.Inject(Requests("GET", "dl.boxcloud.com/d/"),
-                   [&](const http::Request& request, const http::Handler& serve) {
-                     auto reply = serve(request);
-                     if (reply && reply->body) {
-                       reply->body = std::make_unique<SignalOnTheWay>(std::move(reply->body),
-                                                                      [&] { Interrupt(SIGKILL); });
-                     }
-                     return reply;
-                   });
+  InterruptTheNextBoxDownload(SIGKILL);
   const Finished run = VelmoraHost("get " + id + ":/Plans/big.pdf " + Quoted(got));
   EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL) << run.status;
   EXPECT_EQ(cirrolink::ReadWholeFile(got), "mine");
