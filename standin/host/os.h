@@ -55,7 +55,8 @@ void DestroyWindow(void* window);
 void SetWindowProperty(void* window, const char* name, void* value);
 
 // For a file that the user names, as `cp` treats its target; each answers the system's reason.
-// Whether the user may write the file, of whatever kind, without opening it.
+// Whether the user may write the file, of whatever kind, or make files in the folder, without
+// opening it. Where the system cannot tell that of a folder short of writing, it says yes.
 std::error_code CheckWritable(const std::filesystem::path& path);
 // Makes a new, empty file, and fails when the name is taken. It is for its owner alone when
 // `owner_only`, and otherwise as the user's defaults make new files.

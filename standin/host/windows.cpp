@@ -98,6 +98,8 @@ std::optional<std::string_view> FindResource(velmora::ModuleHandle module, const
 }
 
 std::error_code CheckWritable(const std::filesystem::path& path) {
+  std::error_code unknown;
+  if (std::filesystem::is_directory(path, unknown)) return {};
   const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

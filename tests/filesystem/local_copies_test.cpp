@@ -87,6 +87,29 @@ TEST_F(LocalCopiesTest, AFailedDownloadLeavesTheFileAsItWas) {
   }
 }
 
+// What a killed download leaves beside the file tells the user what it is.
+TEST_F(LocalCopiesTest, APartFileIsNamedAfterTheFileAndTheCommand) {
+  const fs::path got = scratch() / "got" / "got.pdf";
+  fs::create_directories(got.parent_path());
+  WriteWholeFile(got, "mine");
+  std::vector<std::string> beside;  // As each read of the document finds the folder.
+  for (int nth = 1; nth <= 20; ++nth) {
+    host().faults().Before(
+        "ReadFile",
+        [&] {
+          for (const auto& item : fs::directory_iterator(got.parent_path())) {
+            if (item.path() != got) beside.push_back(item.path().filename().string());
+          }
+        },
+        nth);
+  }
+  ASSERT_EQ(standin::DownloadDocument(account_, "/Notes/Plan.pdf", Target(got)), kNoError);
+  ASSERT_THAT(beside, testing::Not(testing::IsEmpty()));
+  EXPECT_THAT(beside, testing::Each(
+                          testing::MatchesRegex("got\\.pdf\\.velmora-host-get-[0-9a-f]+\\.part")));
+  EXPECT_EQ(ReadWholeFile(got), "first");
+}
+
 TEST_F(LocalCopiesTest, AnEditIsSavedAndItsCopyRemoved) {
   fs::path edited;
   const EditOutcome outcome = Edit([&](const fs::path& copy) {

@@ -807,25 +807,6 @@ TEST_F(VelmoraHostTest, AGetIntoAFileThatTheUserMayNotWriteIsRefused) {
   EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms::owner_read);
 }
 
-// A get that is killed on the way leaves the file as it was, and beside it a part file whose name
-// tells what it is.
-TEST_F(VelmoraHostTest, AKilledGetLeavesAPartFileThatSaysWhatItIs) {
-  const std::string id = AddAccount("box");
-  services_.Tree("box").Put("Plans/big.pdf", std::string(1 << 20, 'x'));
-  const auto got = LocalFile("got.pdf", "mine");
-  InterruptTheNextBoxDownload(SIGKILL);
-  const Finished run = VelmoraHost("get " + id + ":/Plans/big.pdf " + Quoted(got));
-  EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL) << run.status;
-  EXPECT_EQ(cirrolink::ReadWholeFile(got), "mine");
-  std::vector<std::string> left;
-  for (const auto& item : std::filesystem::directory_iterator(folder_.path())) {
-    const std::string name = item.path().filename().string();
-    if (name.starts_with("got.pdf") && name != "got.pdf") left.push_back(name);
-  }
-  ASSERT_EQ(left.size(), 1u);
-  EXPECT_THAT(left[0], testing::MatchesRegex("got\\.pdf\\.velmora-host-get-[0-9a-f]+\\.part"));
-}
-
 // A local copy that an operation hands out is the caller's until it gives it back: a later start
 // sweeps the profile's temporary folder, but leaves the copy alone.
 TEST_F(VelmoraHostTest, AHandedOutCopyStaysUntilItIsReleased) {

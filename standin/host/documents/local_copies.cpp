@@ -61,7 +61,7 @@ ErrorCode DownloadDocument(const RemoteAccount& account, std::string_view locati
                            LocalTarget target) {
   auto document = account.Open(location, velmora::kOpenRead);
   if (!document) return document.error();
-  ErrorCode error = document->CopyTo(target.path());
+  ErrorCode error = target.Start() ? velmora::kFileErrorWrite : document->CopyTo(target.path());
   const ErrorCode closed = document->Close();
   if (!error) error = closed;
   if (!error && target.Commit()) error = velmora::kFileErrorWrite;

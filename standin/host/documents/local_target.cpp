@@ -36,15 +36,18 @@ bool NamesAnOpenFile(fs::path path) {
 
 }  // namespace
 
-LocalTarget::LocalTarget(fs::path write_to, std::optional<fs::path> replaces)
-    : write_to_(std::move(write_to)), replaces_(std::move(replaces)) {}
+LocalTarget::LocalTarget(fs::path write_to, std::optional<fs::path> replaces, bool owner_only)
+    : write_to_(std::move(write_to)), replaces_(std::move(replaces)), owner_only_(owner_only) {}
 
 LocalTarget::LocalTarget(LocalTarget&& other) noexcept
-    : write_to_(std::move(other.write_to_)), replaces_(std::exchange(other.replaces_, {})) {}
+    : write_to_(std::move(other.write_to_)),
+      replaces_(std::exchange(other.replaces_, {})),
+      owner_only_(other.owner_only_),
+      started_(other.started_) {}
 
 LocalTarget::~LocalTarget() {
   std::error_code ignored;
-  if (replaces_) fs::remove(write_to_, ignored);
+  if (replaces_ && started_) fs::remove(write_to_, ignored);
 }
 
 std::optional<LocalTarget> LocalTarget::Open(const fs::path& named, std::error_code& error) {
@@ -60,7 +63,9 @@ std::optional<LocalTarget> LocalTarget::Open(const fs::path& named, std::error_c
       error = std::make_error_code(std::errc::no_such_file_or_directory);
       return std::nullopt;
     }
-    return WithPartFile(named, false, error);
+    error = os::CheckWritable(named.has_parent_path() ? named.parent_path() : ".");
+    if (error) return std::nullopt;
+    return LocalTarget(PartFileBeside(named), named, false);
   }
   if (fs::is_directory(status)) {
     error = std::make_error_code(std::errc::is_a_directory);
@@ -69,20 +74,19 @@ std::optional<LocalTarget> LocalTarget::Open(const fs::path& named, std::error_c
   if (!fs::is_regular_file(status) || NamesAnOpenFile(named)) {
     error = os::CheckWritable(named);
     if (error) return std::nullopt;
-    return LocalTarget(named, std::nullopt);
+    return LocalTarget(named, std::nullopt, false);
   }
   const fs::path file = fs::canonical(named, error);
   if (!error) error = os::CheckWritable(file);
   if (error) return std::nullopt;
-  return WithPartFile(file, true, error);
+  return LocalTarget(PartFileBeside(file), file, true);
 }
 
-std::optional<LocalTarget> LocalTarget::WithPartFile(const fs::path& file, bool owner_only,
-                                                     std::error_code& error) {
-  fs::path part = PartFileBeside(file);
-  error = os::CreateNewFile(part, owner_only);
-  if (error) return std::nullopt;
-  return LocalTarget(std::move(part), file);
+std::error_code LocalTarget::Start() {
+  if (!replaces_ || started_) return {};
+  const std::error_code error = os::CreateNewFile(write_to_, owner_only_);
+  started_ = !error;
+  return error;
 }
 
 std::error_code LocalTarget::Commit() {

@@ -15,8 +15,8 @@ namespace standin {
 // written into where it is.
 class LocalTarget {
  public:
-  // Nothing, with the system's reason, when the user may not write the file, when it is a folder
-  // or a link to nothing, or when no part file can be made beside it.
+  // Nothing, with the system's reason, when the user may not write the file (or, for a new one,
+  // its folder), when it is a folder, or when it is a link to nothing. Nothing is made yet.
   static std::optional<LocalTarget> Open(const std::filesystem::path& named,
                                          std::error_code& error);
 
@@ -25,7 +25,9 @@ class LocalTarget {
   // Removes the part file unless it has moved in.
   ~LocalTarget();
 
-  // Where the content is to be written.
+  // Makes the part file, empty, once the content is at hand.
+  std::error_code Start();
+  // Where the content is to be written, once started.
   const std::filesystem::path& path() const { return write_to_; }
   bool in_place() const { return !replaces_; }
 
@@ -33,13 +35,13 @@ class LocalTarget {
   std::error_code Commit();
 
  private:
-  LocalTarget(std::filesystem::path write_to, std::optional<std::filesystem::path> replaces);
-  // The part file is for its owner alone when it is to replace a file that is there.
-  static std::optional<LocalTarget> WithPartFile(const std::filesystem::path& file, bool owner_only,
-                                                 std::error_code& error);
+  LocalTarget(std::filesystem::path write_to, std::optional<std::filesystem::path> replaces,
+              bool owner_only);
 
   std::filesystem::path write_to_;
   std::optional<std::filesystem::path> replaces_;  // Of a part file: what it moves to.
+  bool owner_only_;  // For a part file that replaces a file that is there.
+  bool started_ = false;
 };
 
 }  // namespace standin
