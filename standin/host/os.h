@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "velmora/file_system.h"
 #include "velmora/types.h"
@@ -52,6 +53,17 @@ void* MakeWindow(const char* class_name, const WindowBox& box);
 void DestroyWindow(void* window);
 // Null takes the value off. Does nothing where there are no windows.
 void SetWindowProperty(void* window, const char* name, void* value);
+
+// For a file that the user names, as `cp` treats its target; each answers the system's reason.
+// Whether the user may write the file, of whatever kind, or make files in the folder, without
+// opening it. Where the system cannot tell that of a folder short of writing, it says yes.
+std::error_code CheckWritable(const std::filesystem::path& path);
+// Makes a new, empty file, and fails when the name is taken. It is for its owner alone when
+// `owner_only`, and otherwise as the user's defaults make new files.
+std::error_code CreateNewFile(const std::filesystem::path& path, bool owner_only);
+// Gives `to` the owner and the group of `from`, as far as the system lets the user; `to` keeps
+// its own where it does not.
+void CopyOwner(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // An open file without a buffer, which may be renamed or removed while it is open. Every operation
 // throws HostError when it fails.

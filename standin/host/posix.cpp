@@ -59,6 +59,29 @@ std::optional<std::string_view> FindResource(velmora::ModuleHandle module, const
   return velmora::FindElfResource(module, type, name);
 }
 
+std::error_code CheckWritable(const std::filesystem::path& path) {
+  // As the effective user, whom the system asks when the file is opened.
+  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return {};
+  return {errno, std::generic_category()};
+}
+
+std::error_code CreateNewFile(const std::filesystem::path& path, bool owner_only) {
+  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                        owner_only ? S_IRUSR | S_IWUSR : 0666);
+  if (file < 0) return {errno, std::generic_category()};
+  close(file);
+  return {};
+}
+
+void CopyOwner(const std::filesystem::path& from, const std::filesystem::path& to) {
+  struct stat owner;
+  if (stat(from.c_str(), &owner) != 0) return;
+  // Only a superuser may give a file away; anyone may give it one of their own groups.
+  if (chown(to.c_str(), owner.st_uid, owner.st_gid) != 0) {
+    [[maybe_unused]] const int kept = chown(to.c_str(), static_cast<uid_t>(-1), owner.st_gid);
+  }
+}
+
 void* MakeWindow(const char*, const WindowBox&) { return NewHandle<void*>(); }
 
 void DestroyWindow(void*) {}

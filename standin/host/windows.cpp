@@ -97,6 +97,33 @@ std::optional<std::string_view> FindResource(velmora::ModuleHandle module, const
   return velmora::FindWindowsResource(module, type, name);
 }
 
+std::error_code CheckWritable(const std::filesystem::path& path) {
+  std::error_code unknown;
+  if (std::filesystem::is_directory(path, unknown)) return {};
+  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    return {static_cast<int>(GetLastError()), std::system_category()};
+  }
+  CloseHandle(handle);
+  return {};
+}
+
+// A file's access is its folder's here, so that every new file is made alike.
+std::error_code CreateNewFile(const std::filesystem::path& path, bool) {
+  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    return {static_cast<int>(GetLastError()), std::system_category()};
+  }
+  CloseHandle(handle);
+  return {};
+}
+
+// A new file's owner is whoever makes it, as is the replaced one's for a user of their own files.
+void CopyOwner(const std::filesystem::path&, const std::filesystem::path&) {}
+
 void* MakeWindow(const char* class_name, const WindowBox& box) {
   const std::wstring name(class_name, class_name + std::strlen(class_name));
   WNDCLASSW window_class{};

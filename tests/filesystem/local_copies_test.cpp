@@ -33,6 +33,13 @@ class LocalCopiesTest : public StartedDiskHostTest {
     return true;
   }
 
+  static standin::LocalTarget Target(const fs::path& file) {
+    std::error_code error;
+    auto target = standin::LocalTarget::Open(file, error);
+    EXPECT_FALSE(error) << error.message();
+    return std::move(*target);
+  }
+
   EditOutcome Edit(const std::function<bool(const fs::path&)>& edit) {
     return standin::EditDocument(account_, "/Notes/Plan.pdf", scratch() / "edits", edit);
   }
@@ -42,7 +49,7 @@ class LocalCopiesTest : public StartedDiskHostTest {
 };
 
 TEST_F(LocalCopiesTest, ADocumentGoesToAFileAndComesBack) {
-  ASSERT_EQ(standin::DownloadDocument(account_, "/Notes/Plan.pdf", scratch() / "got.pdf"),
+  ASSERT_EQ(standin::DownloadDocument(account_, "/Notes/Plan.pdf", Target(scratch() / "got.pdf")),
             kNoError);
   EXPECT_EQ(ReadWholeFile(scratch() / "got.pdf"), "first");
 
@@ -66,7 +73,8 @@ TEST_F(LocalCopiesTest, AFailedDownloadLeavesTheFileAsItWas) {
     SCOPED_TRACE("read " + std::to_string(nth) + " fails");
     WriteWholeFile(got, "mine");
     host().faults().Fail("ReadFile", {.nth = nth});
-    const velmora::ErrorCode error = standin::DownloadDocument(account_, "/Notes/Plan.pdf", got);
+    const velmora::ErrorCode error =
+        standin::DownloadDocument(account_, "/Notes/Plan.pdf", Target(got));
     host().faults().Clear();
     if (!error) {
       EXPECT_EQ(ReadWholeFile(got), "first");
@@ -77,6 +85,29 @@ TEST_F(LocalCopiesTest, AFailedDownloadLeavesTheFileAsItWas) {
               1);
     ASSERT_LT(nth, 100) << "it never succeeds";
   }
+}
+
+// What a killed download leaves beside the file tells the user what it is.
+TEST_F(LocalCopiesTest, APartFileIsNamedAfterTheFileAndTheCommand) {
+  const fs::path got = scratch() / "got" / "got.pdf";
+  fs::create_directories(got.parent_path());
+  WriteWholeFile(got, "mine");
+  std::vector<std::string> beside;  // As each read of the document finds the folder.
+  for (int nth = 1; nth <= 20; ++nth) {
+    host().faults().Before(
+        "ReadFile",
+        [&] {
+          for (const auto& item : fs::directory_iterator(got.parent_path())) {
+            if (item.path() != got) beside.push_back(item.path().filename().string());
+          }
+        },
+        nth);
+  }
+  ASSERT_EQ(standin::DownloadDocument(account_, "/Notes/Plan.pdf", Target(got)), kNoError);
+  ASSERT_THAT(beside, testing::Not(testing::IsEmpty()));
+  EXPECT_THAT(beside, testing::Each(
+                          testing::MatchesRegex("got\\.pdf\\.velmora-host-get-[0-9a-f]+\\.part")));
+  EXPECT_EQ(ReadWholeFile(got), "first");
 }
 
 TEST_F(LocalCopiesTest, AnEditIsSavedAndItsCopyRemoved) {

@@ -2,16 +2,20 @@
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <future>
 #include <span>
 #include <thread>
 #include <vector>
@@ -97,6 +101,9 @@ class VelmoraHostTest : public testing::Test {
     kill(std::stoi(cirrolink::ReadWholeFile(folder_ / "pid")), signal);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
   }
+
+  // Sends the signal once the body of the next download from Box is partly read.
+  void InterruptTheNextBoxDownload(int signal);
 
   // What is in the profile's temporary folder.
   std::vector<std::filesystem::path> TempFiles() const {
@@ -530,6 +537,20 @@ class SignalOnTheWay final : public http::Body {
   std::size_t read_ = 0;
 };
 
+void VelmoraHostTest::InterruptTheNextBoxDownload(int signal) {
+  services_.Inject(
+      Requests("GET", "dl.boxcloud.com/d/"),
+      [this, signal](const http::Request& request, const http::Handler& serve) {
+        auto reply = serve(request);
+        if (reply && reply->body) {
+          reply->body = std::make_unique<SignalOnTheWay>(std::move(reply->body),
+                                                         [this, signal] { Interrupt(signal); });
+        }
+        return reply;
+      },
+      1);
+}
+
 // Stopped by Ctrl-C or a kill while it moves a document, a command leaves no copy of it in the
 // profile, nor a part of one where it was to write, and says what became of the work.
 TEST_F(VelmoraHostTest, AnInterruptedCommandLeavesNothingBehind) {
@@ -556,17 +577,7 @@ TEST_F(VelmoraHostTest, AnInterruptedCommandLeavesNothingBehind) {
     for (const auto& command : commands) {
       SCOPED_TRACE(command.arguments + (signal == SIGINT ? " at SIGINT" : " at SIGTERM"));
       if (command.moment == kDownloading) {
-        services_.Inject(
-            Requests("GET", "dl.boxcloud.com/d/"),
-            [&](const http::Request& request, const http::Handler& serve) {
-              auto reply = serve(request);
-              if (reply && reply->body) {
-                reply->body = std::make_unique<SignalOnTheWay>(std::move(reply->body),
-                                                               [&] { Interrupt(signal); });
-              }
-              return reply;
-            },
-            1);
+        InterruptTheNextBoxDownload(signal);
       } else {
         services_.Inject(Requests("POST", "/content"), fault::Before([&] { Interrupt(signal); }),
                          1);
@@ -693,12 +704,210 @@ TEST_F(VelmoraHostTest, AStartSweepsWhatAGoneProcessLeft) {
   EXPECT_THAT(TempFiles(), testing::IsEmpty());
 }
 
+// What comes from `fd` until its writer closes it, or for at most five seconds.
+std::string ReadUntilClosed(int fd) {
+  std::string read;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd ready = {.fd = fd, .events = POLLIN};
+    if (poll(&ready, 1, 50) <= 0) continue;
+    char block[4096];
+    const ssize_t count = ::read(fd, block, sizeof block);
+    if (count > 0) {
+      read.append(block, count);
+    } else if (!read.empty() || (count < 0 && errno != EAGAIN)) {
+      break;
+    }
+  }
+  close(fd);
+  return read;
+}
+
+// A get writes into the user's file as `cp` would: the file keeps what it is, its mode, and where
+// it leads; only its content changes.
+TEST_F(VelmoraHostTest, AGetWritesIntoTheUsersFileAsItIs) {
+  const std::string id = AddAccount("box");
+  const std::string content = "%PDF-1.7 the service's";  // No line break for a terminal to add to.
+  services_.Tree("box").Put("Plans/plan.pdf", content);
+  namespace fs = std::filesystem;
+  std::pair<uid_t, gid_t> their_owner;
+
+  const struct {
+    std::string target;
+    std::function<std::string()> prepare;  // Gives the file to name, as the shell reads it.
+    std::function<void(const Finished&)> check;
+  } cases[] = {
+      {"a file that only its owner may read",
+       [&] {
+         const auto file = LocalFile("mine.pdf", "mine");
+         fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+         return Quoted(file);
+       },
+       [&](const Finished& got) {
+         EXPECT_EQ(got.out, "");
+         EXPECT_EQ(cirrolink::ReadWholeFile(folder_ / "mine.pdf"), content);
+         EXPECT_EQ(fs::status(folder_ / "mine.pdf").permissions(),
+                   fs::perms::owner_read | fs::perms::owner_write);
+       }},
+      // Given to someone else where that can be done, as a superuser can.
+      {"a file of another user's",
+       [&] {
+         const auto file = LocalFile("theirs.pdf", "theirs");
+         [[maybe_unused]] const int given = chown(file.c_str(), 65534, 65534);
+         struct stat owner;
+         EXPECT_EQ(stat(file.c_str(), &owner), 0);
+         their_owner = {owner.st_uid, owner.st_gid};
+         return Quoted(file);
+       },
+       [&](const Finished&) {
+         EXPECT_EQ(cirrolink::ReadWholeFile(folder_ / "theirs.pdf"), content);
+         struct stat owner;
+         EXPECT_EQ(stat((folder_ / "theirs.pdf").c_str(), &owner), 0);
+         EXPECT_EQ(std::pair(owner.st_uid, owner.st_gid), their_owner);
+       }},
+      {"a link to a file in another folder",
+       [&] {
+         fs::create_directory(folder_ / "elsewhere");
+         const auto file = LocalFile("elsewhere/real.pdf", "mine");
+         fs::permissions(file,
+                         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+         fs::create_symlink(file, folder_ / "link.pdf");
+         return Quoted(folder_ / "link.pdf");
+       },
+       [&](const Finished& got) {
+         EXPECT_EQ(got.out, "");
+         EXPECT_TRUE(fs::is_symlink(folder_ / "link.pdf"));
+         EXPECT_EQ(cirrolink::ReadWholeFile(folder_ / "elsewhere/real.pdf"), content);
+         EXPECT_EQ(fs::status(folder_ / "elsewhere/real.pdf").permissions(),
+                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+         EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "elsewhere"), {}), 1);
+       }},
+      {"a link to /dev/null",
+       [&] {
+         fs::create_symlink("/dev/null", folder_ / "null");
+         return Quoted(folder_ / "null");
+       },
+       [&](const Finished& got) {
+         EXPECT_EQ(got.out, "");
+         EXPECT_TRUE(fs::is_symlink(folder_ / "null"));
+         EXPECT_TRUE(fs::is_character_file("/dev/null"));
+       }},
+      {"a link to /dev/stdout, which is a pipe",
+       [&] {
+         fs::create_symlink("/dev/stdout", folder_ / "stdout");
+         return Quoted(folder_ / "stdout");
+       },
+       [&](const Finished& got) {
+         EXPECT_EQ(got.out, content);
+         EXPECT_TRUE(fs::is_symlink(folder_ / "stdout"));
+       }},
+      // Through a link of its own, so that a get that renamed its way in would change only that.
+      {"a link to /dev/stdout, which is a file that has another name too",
+       [&] {
+         const auto file = LocalFile("out.pdf", "mine");
+         fs::create_hard_link(file, folder_ / "out-too.pdf");
+         fs::create_symlink("/dev/stdout", folder_ / "stdout-file");
+         return Quoted(folder_ / "stdout-file") + " >" + Quoted(file);
+       },
+       [&](const Finished&) {
+         EXPECT_EQ(cirrolink::ReadWholeFile(folder_ / "out-too.pdf"), content);
+       }},
+  };
+  for (const auto& target : cases) {
+    SCOPED_TRACE(target.target);
+    const Finished got = VelmoraHost("get " + id + ":/Plans/plan.pdf " + target.prepare());
+    EXPECT_EQ(got.status, 0) << got.err;
+    target.check(got);
+  }
+
+  // What reads a pipe or a terminal gets the document through it, and the pipe stays a pipe.
+  const auto pipe = folder_ / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  const std::string terminal_name = ptsname(terminal);
+  const int kept_open = open(terminal_name.c_str(), O_RDWR | O_NOCTTY);  // So that it lasts.
+  ASSERT_GE(kept_open, 0);
+  for (const auto& [target, reader] : {std::pair{pipe, open(pipe.c_str(), O_RDONLY | O_NONBLOCK)},
+                                       std::pair{fs::path(terminal_name), terminal}}) {
+    SCOPED_TRACE(target.string());
+    ASSERT_GE(reader, 0);
+    auto read = std::async(std::launch::async, ReadUntilClosed, reader);
+    const Finished got = VelmoraHost("get " + id + ":/Plans/plan.pdf " + Quoted(target));
+    EXPECT_EQ(got.status, 0) << got.err;
+    if (target == pipe) {
+      EXPECT_TRUE(fs::is_fifo(pipe));
+    } else {
+      close(kept_open);
+    }  // The reader sees the end once both have closed it.
+    EXPECT_EQ(read.get(), content);
+  }
+}
+
+// A file that the user may not write is refused, as `cp` refuses it, and stays as it was.
+TEST_F(VelmoraHostTest, AGetIntoAFileThatTheUserMayNotWriteIsRefused) {
+  const std::string id = AddAccount("box");
+  services_.Tree("box").Put("Plans/plan.pdf", "%PDF-1.7 the service's");
+  const auto file = LocalFile("read-only.pdf", "mine");
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+
+  // A superuser may write any file, unless it gives that up.
+  const std::string as_user = geteuid() == 0 ? "setpriv --bounding-set=-dac_override " : "";
+  const Finished got = Shell(as_user + Quoted(Program("velmora-host")) + " --home " +
+                             Quoted(folder_ / "home") + " --sandbox " + Quoted(sandbox_.folder()) +
+                             " get " + id + ":/Plans/plan.pdf " + Quoted(file));
+  EXPECT_NE(got.status, 0);
+  EXPECT_THAT(got.err, testing::MatchesRegex("velmora-host: [^\n]*\n"));
+  EXPECT_THAT(got.err, HasSubstr("Permission denied"));
+  EXPECT_THAT(got.err, HasSubstr(file.string()));
+  EXPECT_EQ(cirrolink::ReadWholeFile(file), "mine");
+  EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms::owner_read);
+}
+
+// A local copy that an operation hands out is the caller's until it gives it back: a later start
+// sweeps the profile's temporary folder, but leaves the copy alone.
+TEST_F(VelmoraHostTest, AHandedOutCopyStaysUntilItIsReleased) {
+  const std::string id = AddAccount("box");
+  services_.Tree("box").Put("Plans/plan.pdf", "%PDF-1.7 plan\n");
+  const Finished acquired =
+      VelmoraHost("op acquireLocalCopyFromPathName " + id + ":/Plans/plan.pdf");
+  ASSERT_EQ(acquired.status, 0) << acquired.err;
+  const std::string prefix = "localFileQBPathName=";
+  ASSERT_THAT(acquired.out, testing::StartsWith(prefix));
+  const std::filesystem::path copy =
+      acquired.out.substr(prefix.size(), acquired.out.find('\n') - prefix.size());
+  EXPECT_EQ(cirrolink::ReadWholeFile(copy), "%PDF-1.7 plan\n");
+  cirrolink::WriteWholeFile(copy, "%PDF-1.7 plan, annotated\n");
+
+  EXPECT_EQ(VelmoraHost("accounts").status, 0);
+  EXPECT_EQ(cirrolink::ReadWholeFile(copy), "%PDF-1.7 plan, annotated\n");
+
+  const Finished released =
+      VelmoraHost("op releaseLocalCopyOfPathName localFileQBPathName=path:" + Quoted(copy));
+  EXPECT_EQ(released.status, 0) << released.err;
+  EXPECT_FALSE(std::filesystem::exists(copy));
+
+  // Only a copy that was handed out can be given back: nothing else is removed as one.
+  const auto mine = LocalFile("mine.pdf", "mine");
+  const Finished refused =
+      VelmoraHost("op releaseLocalCopyOfPathName localFileQBPathName=path:" + Quoted(mine));
+  EXPECT_NE(refused.status, 0);
+  EXPECT_THAT(refused.err, testing::MatchesRegex("velmora-host: [^\n]*\n"));
+  EXPECT_EQ(cirrolink::ReadWholeFile(mine), "mine");
+}
+
 // Messages that a new user meets first.
 TEST_F(VelmoraHostTest, TheMessagesLeadTheUserRight) {
+  // Each operation with the parameters that it needs beyond ACCOUNT:/PATH.
   const Finished help = VelmoraHost("op --help");
   EXPECT_EQ(help.status, 0);
-  for (const char* name : {"opGetSourceConnector", "isFilenameValid", "PurgeConnectorCache"}) {
-    EXPECT_THAT(help.out, HasSubstr(name));
+  for (const char* usage :
+       {"opGetSourceConnector", "isFilenameValid filename=", "PurgeConnectorCache connectorKey=",
+        "opGetSSOLinkUrl sourceConnector=", "getDocumentMimeType connectorKey=",
+        "releaseLocalCopyOfPathName localFileQBPathName=", "putSharedReviewFile filePath="}) {
+    EXPECT_THAT(help.out, HasSubstr(usage));
   }
 
   const auto nowhere = folder_ / "no-sandbox";

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -93,7 +94,10 @@ std::string SaveFailure(Program& program, const AccountLocation& location,
 void Get(Program& program, const std::string& source, const std::string& local) {
   const AccountLocation location = ParseLocation(source);
   const RemoteAccount account = FindAccount(program.host(), location.account_id);
-  const velmora::ErrorCode error = DownloadDocument(account, location.location, local);
+  std::error_code refused;
+  std::optional<LocalTarget> target = LocalTarget::Open(local, refused);
+  if (!target) throw std::runtime_error("cannot write " + local + ": " + refused.message());
+  const velmora::ErrorCode error = DownloadDocument(account, location.location, std::move(*target));
   if (error == velmora::kErrorBadArgument && IsFolder(account, location.location)) {
     throw std::runtime_error("cannot get " + source + ": it is a folder");
   }
@@ -250,13 +254,50 @@ Value ParseValue(const std::string& text) {
   return Value::Parse(text);
 }
 
-// Prints the outputs. A local copy is handed over by its path, which the program lets go of.
-void PrintParameters(Host& host, const Cabinet& parameters) {
+// A local copy that an operation hands out is the caller's until it is given back, so it waits
+// outside the temporary folder, which a start sweeps.
+fs::path HandedOutFolder(const Host& host) { return host.profile() / "copies"; }
+
+// The path that a "path:" value gives back: only one of a copy that was handed out, so that no
+// other file of the user's is taken for a copy and removed.
+Pointer GivenBack(Host& host, const std::string& text) {
+  std::error_code unknown;
+  const fs::path copy = fs::weakly_canonical(text, unknown);
+  if (unknown || copy.parent_path() != fs::weakly_canonical(HandedOutFolder(host), unknown) ||
+      !fs::is_regular_file(copy, unknown)) {
+    throw std::runtime_error(text +
+                             " is not a local copy that acquireLocalCopyFromPathName "
+                             "handed out");
+  }
+  return {"QBPathName", host.paths().Add(copy)};
+}
+
+fs::path HandOut(Host& host, const fs::path& copy) {
+  const fs::path handed_out = HandedOutFolder(host) / copy.filename();
+  std::error_code error;
+  fs::create_directories(handed_out.parent_path(), error);
+  if (!error) fs::rename(copy, handed_out, error);
+  if (error) {
+    std::error_code ignored;
+    fs::remove(copy, ignored);
+    throw std::runtime_error("cannot keep the local copy in " + handed_out.parent_path().string() +
+                             ": " + error.message());
+  }
+  return handed_out;
+}
+
+// Prints the parameters. A local copy that the operation hands out is handed on by its path, which
+// the program lets go of. A path that was given back, by key, is the module's to let go of.
+void PrintParameters(Host& host, const Cabinet& parameters,
+                     const std::map<std::string, std::string, std::less<>>& given_back) {
   for (const auto& [key, value] : parameters.entries()) {
     const auto* pointer = value.As<Pointer>();
-    if (pointer && pointer->type_name == "QBPathName") {
+    const auto given = given_back.find(key);
+    if (given != given_back.end()) {
+      std::cout << key << "=path:" << given->second << '\n';
+    } else if (pointer && pointer->type_name == "QBPathName") {
       const fs::path local = host.paths().Release(static_cast<velmora::HostPath>(pointer->address));
-      std::cout << key << '=' << local.string() << '\n';
+      std::cout << key << '=' << HandOut(host, local).string() << '\n';
     } else {
       std::cout << key << '=' << value.ToString() << '\n';
     }
@@ -268,6 +309,7 @@ void Perform(Program& program, const std::string& operation,
   Host& host = program.host();
   std::optional<RemotePath> path;
   Cabinet parameters;
+  std::map<std::string, std::string, std::less<>> given_back;
   for (const std::string& argument : arguments) {
     if (!path && parameters.entries().empty() && IsLocation(argument)) {
       path = Resolve(program, ParseLocation(argument));
@@ -277,26 +319,51 @@ void Perform(Program& program, const std::string& operation,
     if (equals == 0 || equals == std::string::npos) {
       throw std::runtime_error("\"" + argument + "\" is not KEY=VALUE");
     }
-    parameters.Put(argument.substr(0, equals), ParseValue(argument.substr(equals + 1)));
+    const std::string key = argument.substr(0, equals);
+    const std::string value = argument.substr(equals + 1);
+    constexpr std::string_view kPath = "path:";
+    if (value.starts_with(kPath)) {
+      given_back.insert_or_assign(key, value.substr(kPath.size()));
+      parameters.Put(key, GivenBack(host, value.substr(kPath.size())));
+    } else {
+      given_back.erase(key);
+      parameters.Put(key, ParseValue(value));
+    }
   }
 
   const RemoteFileSystem file_system(host);
   const velmora::ErrorCode error =
       path ? path->Perform(operation, parameters) : file_system.Perform(operation, parameters);
-  PrintParameters(host, parameters);
+  PrintParameters(host, parameters, given_back);
   Check(program, error, operation + " failed");
 }
 
 constexpr char kOperationNames[] =
-    "NAME is one of the operations that the module performs:\n"
-    "  Of a document, given as ACCOUNT:/PATH: acquireLocalCopyFromPathName,\n"
-    "  releaseLocalCopyOfPathName, ensureTempFileisDifferent, opGetConnectorAccountID,\n"
-    "  opGetSourceConnector, opGetSSOLinkUrl, replaceConnectorCache, PurgeConnectorCache,\n"
-    "  c2paIndependentUploadOnce, c2paDeferWriteBackOnce, getDocumentMimeType\n"
-    "  Others: isFilenameValid, and for shared reviews ensureSharedReviewFolder,\n"
-    "  createSharedReviewLibrary, resolveSharedReviewAccount, getSharedReviewGraphToken,\n"
-    "  checkSharedReviewLocation, putSharedReviewFile, deleteSharedReviewItem,\n"
-    "  moveSharedReviewItem";
+    "NAME is one of the operations that the module performs, with the parameters that it takes:\n"
+    "  Of a document, given as ACCOUNT:/PATH:\n"
+    "    acquireLocalCopyFromPathName [showDownloadProgress=false]   prints the path of a local\n"
+    "        copy, which stays until releaseLocalCopyOfPathName takes it back\n"
+    "    opGetConnectorAccountID, opGetSourceConnector\n"
+    "    opGetSSOLinkUrl sourceConnector=text:CONNECTOR\n"
+    "    c2paIndependentUploadOnce, c2paDeferWriteBackOnce   for the document's next save\n"
+    "    getDocumentMimeType connectorKey=sharepoint filePath=URL [userEmail=USER]\n"
+    "        URL is the document's address in its library\n"
+    "    replaceConnectorCache, which takes an open file, and ensureTempFileisDifferent, which\n"
+    "        takes two open documents: op cannot give either\n"
+    "  Of no document:\n"
+    "    releaseLocalCopyOfPathName localFileQBPathName=path:FILE\n"
+    "        FILE is a path that acquireLocalCopyFromPathName printed\n"
+    "    PurgeConnectorCache connectorKey=CONNECTOR accountId=ACCOUNT [respectFTPDF=true]\n"
+    "        [expiresInHrs=int64:HOURS]\n"
+    "    isFilenameValid filename=text:NAME sourceConnector=text:CONNECTOR\n"
+    "  Of shared reviews in a SharePoint account, with connectorKey=sharepoint and addresses in\n"
+    "  its site, such as https://example.sharepoint.com/sites/Team/Shared%20Documents/Plans:\n"
+    "    resolveSharedReviewAccount, getSharedReviewGraphToken, checkSharedReviewLocation,\n"
+    "        deleteSharedReviewItem: filePath=URL\n"
+    "    ensureSharedReviewFolder filePath=FOLDER reviewFolderName=NAME\n"
+    "    createSharedReviewLibrary filePath=SITE reviewLibraryName=NAME\n"
+    "    putSharedReviewFile filePath=FOLDER/NAME sourceFilePath=FILE\n"
+    "    moveSharedReviewItem filePath=URL [destParentPath=FOLDER] [newName=NAME]";
 
 struct FileArguments {
   std::string first;
@@ -345,7 +412,7 @@ void AddFileCommands(CLI::App& app, Program& program) {
   op_command->add_option("NAME", op->first, "The operation")->required();
   op_command->add_option("ARGUMENTS", op->rest,
                          "[ACCOUNT:/PATH] [KEY=VALUE]..., a VALUE such as 42, true, name, "
-                         "text:name or int64:42");
+                         "text:name, int64:42 or path:FILE");
   op_command->footer(kOperationNames);
   op_command->callback([&program, op] { Perform(program, op->first, op->rest); });
 }

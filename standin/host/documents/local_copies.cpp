@@ -58,23 +58,13 @@ RemoteAccount FindAccount(Host& host, const std::string& id) {
 }
 
 ErrorCode DownloadDocument(const RemoteAccount& account, std::string_view location,
-                           const fs::path& local) {
+                           LocalTarget target) {
   auto document = account.Open(location, velmora::kOpenRead);
   if (!document) return document.error();
-  fs::path part = local;
-  part += ".part-" + NewUniqueName();
-  ErrorCode error = document->CopyTo(part);
+  ErrorCode error = target.Start() ? velmora::kFileErrorWrite : document->CopyTo(target.path());
   const ErrorCode closed = document->Close();
   if (!error) error = closed;
-  if (!error) {
-    std::error_code moved;
-    fs::rename(part, local, moved);
-    if (moved) error = velmora::kFileErrorWrite;
-  }
-  if (error) {
-    std::error_code ignored;
-    fs::remove(part, ignored);
-  }
+  if (!error && target.Commit()) error = velmora::kFileErrorWrite;
   return error;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "standin/host/documents/local_target.h"
 #include "standin/host/documents/remote_account.h"
 
 namespace standin {
@@ -25,10 +26,10 @@ struct AccountLocation {
 // connector is not registered.
 RemoteAccount FindAccount(Host& host, const std::string& id);
 
-// The file is written whole or not at all: one that was there stays as it was when this fails.
+// Writes the document into the target, as LocalTarget says: a regular file is written whole or not
+// at all, and one that was there stays as it was when this fails.
 [[nodiscard]] velmora::ErrorCode DownloadDocument(const RemoteAccount& account,
-                                                  std::string_view location,
-                                                  const std::filesystem::path& local);
+                                                  std::string_view location, LocalTarget target);
 
 struct SaveOutcome {
   // Of whatever failed first.
