@@ -54,7 +54,18 @@ class CacheStore {
  private:
   bool CopyFileIntoStore(host::FileView source, CacheEntry entry);
   void Discard(std::string_view uri);
-  std::optional<std::string> ReadIndexText(host::PathView file) const;
+  // What a file of the index holds. kGone: it was not there when it was opened.
+  struct IndexText {
+    enum State { kRead, kGone, kUnreadable } state = kRead;
+    std::string bytes;
+  };
+
+  // Sets `index_`, unless a file of the index went between the look and the read.
+  void Load();
+  void TakeAsRead(CacheIndex read, std::string_view index_name);
+  // For this run only: the files of the index stay as they are.
+  void LeaveAlone(CacheIndex read);
+  IndexText ReadIndexText(host::PathView file) const;
   bool SetAside(host::PathView index) const;
   bool Save();
   bool ReplaceIndex(host::TempFile& file) const;
@@ -70,9 +81,9 @@ class CacheStore {
   host::Path index_file_;
   host::Path former_index_file_;
   std::optional<CacheIndex> index_;
-  // The index file is there but could not be read, or could not be set aside: this run keeps its
-  // hands off it.
-  bool index_unreadable_ = false;
+  // An index file is there but could not be read, or could not be set aside: this run writes no
+  // index, and sweeps nothing.
+  bool index_read_only_ = false;
 };
 
 }  // namespace cirrolink
