@@ -107,6 +107,8 @@ void CacheStore::LeaveAlone(CacheIndex read) {
 StoreResult CacheStore::StoreFile(const std::string& uri, const std::string& revision,
                                   host::FileView source, const std::string& version,
                                   std::string_view origin) {
+  // Whether or not it is kept, another version may have reached the host by way of this one.
+  if (VersionClosedAt(uri) != revision) ForgetClose(uri);
   const StoreResult result = host::Protected(StoreResult::kNotStored, [&] {
     const std::int64_t size = source.Size();
     if (size > quota_) return StoreResult::kTooLarge;
@@ -153,6 +155,27 @@ void CacheStore::Discard(std::string_view uri) {
   Save();
 }
 
+void CacheStore::SetRevision(std::string_view uri, std::string revision) {
+  ForgetClose(uri);
+  index().SetRevision(uri, std::move(revision));
+}
+
+void CacheStore::NoteClosedAt(std::string_view uri, std::string version) {
+  ForgetClose(uri);
+  if (!version.empty()) closed_at_.emplace(uri, std::move(version));
+}
+
+std::optional<std::string> CacheStore::VersionClosedAt(std::string_view uri) const {
+  const auto closed = closed_at_.find(uri);
+  if (closed == closed_at_.end()) return std::nullopt;
+  return closed->second;
+}
+
+void CacheStore::ForgetClose(std::string_view uri) {
+  if (const auto closed = closed_at_.find(uri); closed != closed_at_.end())
+    closed_at_.erase(closed);
+}
+
 bool CacheStore::CopyCachedFile(std::string_view uri, host::FileView destination) {
   const CacheEntry* entry = index().Touch(uri);
   if (!entry) return false;
@@ -179,6 +202,7 @@ void CacheStore::Purge(const PurgeOptions& options) {
 
 void CacheStore::DeleteStoreFiles() {
   index_.emplace();
+  closed_at_.clear();
   index_read_only_ = false;
   for (const host::Path& file : host::FilesIn(account_folder_)) file.RemoveFile();
   for (const host::Path& file : host::FilesIn(files_folder_)) file.RemoveFile();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +44,14 @@ class CacheStore {
   StoreResult StoreFile(const std::string& uri, const std::string& revision, host::FileView source,
                         const std::string& version, std::string_view origin = {});
 
+  // In memory only, for the item's entry, if any.
+  void SetRevision(std::string_view uri, std::string revision);
+
+  // The version at which the item's last open document closed, as long as the cache has been asked
+  // to hold no other version of it since: a copy that the host hands in is of that version.
+  void NoteClosedAt(std::string_view uri, std::string version);
+  std::optional<std::string> VersionClosedAt(std::string_view uri) const;
+
   // Whether `destination` now holds the whole of the item's copy, and stands at its start.
   bool CopyCachedFile(std::string_view uri, host::FileView destination);
 
@@ -54,6 +64,7 @@ class CacheStore {
  private:
   bool CopyFileIntoStore(host::FileView source, CacheEntry entry);
   void Discard(std::string_view uri);
+  void ForgetClose(std::string_view uri);
   // What a file of the index holds. kGone: it was not there when it was opened.
   struct IndexText {
     enum State { kRead, kGone, kUnreadable } state = kRead;
@@ -84,6 +95,7 @@ class CacheStore {
   // An index file is there but could not be read, or could not be set aside: this run writes no
   // index, and sweeps nothing.
   bool index_read_only_ = false;
+  std::map<std::string, std::string, std::less<>> closed_at_;  // By URI.
 };
 
 }  // namespace cirrolink
