@@ -421,6 +421,28 @@ TEST_F(CacheOnDiskTest, TheRevisionHookMakesTheNextOpenDownload) {
             1);
 }
 
+// Only the run that closed the item's last document can tell which version the host's copy is of.
+TEST_F(CacheOnDiskTest, TheHostsCopyOfADocumentClosedInAnEarlierRunIsNotKept) {
+  const auto hand_in = [&](std::string_view content) {
+    standin::Cabinet replace;
+    const velmora::ErrorCode error = host::Attempt([&] {
+      host::TempFile copy = host::TempFile::Create(host::VelmSupport().GetTempFileSystem());
+      copy.Write(content);
+      replace = {{"replaceConnectorCache", standin::Pointer{"QBFile", copy.get()}}};
+      standin::RemoteAccount(host(), scenarios::kDiskKey, id_)
+          .Resolve("/Doc.pdf")
+          ->Perform("replaceConnectorCache", replace);
+    });
+    EXPECT_EQ(error, velmora::kNoError);
+    return replace.Get<bool>("replaceConnectorCache") == std::optional(true);
+  };
+  EXPECT_TRUE(hand_in("the host's copy"));
+  RestartAfter([] {});
+  EXPECT_FALSE(hand_in("the host's copy, handed in again"));
+  EXPECT_EQ(Read(), "the host's copy");
+  EXPECT_EQ(service().bytes_downloaded(), 0);
+}
+
 // Names that the index or an account brings are used in a path only when they are plain ones.
 TEST_F(CacheOnDiskTest, AStoreNeedsPlainNames) {
   const fs::path root = host().paths().user_data_folder() / "CCache" / "A";
