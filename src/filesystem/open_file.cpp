@@ -3,6 +3,7 @@
 #include <set>
 #include <utility>
 
+#include "filesystem/cache/cache_manager.h"
 #include "filesystem/document_steps.h"
 #include "filesystem/file_errors.h"
 #include "filesystem/path_metadata.h"
@@ -24,6 +25,16 @@ namespace {
 std::set<const OpenFileRecord*>& OpenRecords() {
   static std::set<const OpenFileRecord*> records;
   return records;
+}
+
+// A copy that the host hands in for the cache once it has closed every document of the item comes
+// from the one that it closed last.
+void NoteLastClose(const OpenFileRecord& closing) {
+  const TPPathData& path = *closing.path;
+  if (VersionsOfOpenDocuments(path.connectorKey, path.accountId, closing.uri).empty()) {
+    GetCacheManager().NoteClosedAt({path.connectorKey, path.accountId, closing.uri.ToString()},
+                                   closing.versionTagAtOpen);
+  }
 }
 
 ErrorCode CheckItemForWrite(TPPathData& path) {
@@ -126,7 +137,9 @@ ErrorCode OfferCheckInOrDiscard(velmora::HostPath path) {
 ErrorCode CloseFile(FileSysFile file) {
   if (file) {
     host::Attempt([] { GetDocumentSteps().OnAnyClose(); });
-    OpenRecords().erase(&FileHandle::Get(file));
+    const OpenFileRecord& closing = FileHandle::Get(file);
+    OpenRecords().erase(&closing);
+    NoteLastClose(closing);
   }
   FileHandle::Dispose(file);
   return kNoError;

@@ -139,6 +139,18 @@ TEST(CacheIndex, EveryElementOfALongIndexIsRead) {
   EXPECT_NE(index.Find("100000"), nullptr);
 }
 
+// The first entry of a URI is the one that the index names; the others are no part of it, nor of
+// its size.
+TEST(CacheIndex, AUriThatComesAgainKeepsItsFirstEntry) {
+  const CacheIndex index = CacheIndex::Parse(R"([{"Uri":"a","fileNameOnDisc":"f1","Size":"3"},)"
+                                             R"({"Uri":"b","fileNameOnDisc":"f2","Size":"5"},)"
+                                             R"({"Uri":"a","fileNameOnDisc":"f3","Size":"7"}])")
+                               .value();
+  EXPECT_THAT(UrisOf(index), ElementsAre("a", "b"));
+  EXPECT_EQ(index.Find("a")->fileNameOnDisc, "f1");
+  EXPECT_EQ(index.total_size(), 8);
+}
+
 TEST(CacheIndex, ANewCopyOfAnItemReplacesItsOldOne) {
   CacheIndex index;
   CacheIndex::FileNames discarded;

@@ -2,8 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "filesystem/cache/cache_manager.h"
@@ -248,6 +252,112 @@ TEST_F(CacheOnDiskTest, AMoveThatLostItsFileLeavesTheIndexOfAnotherProcess) {
   ExpectTheCopyKeptOverARestart();
 }
 
+// On a host whose move does not replace a file that is there, another process on the profile
+// replaces the index in three steps: the old index steps aside as "Cache.old.json", the new one
+// moves in, and the old one goes. Whichever moments of this run's reading the steps land at, this
+// run reads an index whole and serves its copies, and sweeps and writes over nothing.
+TEST_F(CacheOnDiskTest, AnIndexThatAnotherProcessReplacesMeanwhileIsReadWhole) {
+  tree().Put("Other.pdf", "other bytes");
+  EXPECT_EQ(Read("/Other.pdf"), "other bytes");
+  const std::string theirs = ReadWholeFile(Store() / "Cache.json");
+  fs::copy(Store(), scratch() / "store", fs::copy_options::recursive);
+  const auto step_aside = [&] { fs::rename(Store() / "Cache.json", Store() / "Cache.old.json"); };
+  const auto move_in = [&] {
+    WriteWholeFile(Store() / "their new index", theirs);
+    fs::rename(Store() / "their new index", Store() / "Cache.json");
+    fs::remove(Store() / "Cache.old.json");
+  };
+
+  // The file operations of a run that reads the index and serves a copy, in their order.
+  RestartAfter([&] { AgeTheStore(); });
+  const std::size_t before = host().faults().file_operation_names().size();
+  EXPECT_EQ(Read(), "the service's bytes");
+  const std::vector<std::string> names(
+      host().faults().file_operation_names().begin() + static_cast<std::ptrdiff_t>(before),
+      host().faults().file_operation_names().end());
+  // Runs `action` as the Nth of those operations begins, counted from 0.
+  const auto before_operation = [&](std::size_t n, std::function<void()> action) {
+    const auto same =
+        std::count(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(n), names[n]);
+    host().faults().Before(names[n], std::move(action), same + 1);
+  };
+
+  // Each step at the file operation `n` + its offset; without one, before or after the run.
+  constexpr int kBefore = -1;
+  constexpr int kAfter = -2;
+  const struct {
+    const char* name;
+    int aside_at;
+    int in_at;
+  } kSchedules[] = {
+      {"steps aside at N, moves in at N + 1", 0, 1},
+      {"steps aside at N, moves in after the run", 0, kAfter},
+      {"stepped aside before the run, moves in at N", kBefore, 0},
+  };
+  for (const auto& schedule : kSchedules) {
+    for (std::size_t n = 0; n + 1 < names.size(); ++n) {
+      SCOPED_TRACE(std::string(schedule.name) + ", N = " + std::to_string(n) + " (" + names[n] +
+                   ")");
+      RestartAfter([&] {
+        fs::remove_all(Store());
+        fs::copy(scratch() / "store", Store(), fs::copy_options::recursive);
+        AgeTheStore();
+        if (schedule.aside_at == kBefore) step_aside();
+      });
+      bool moved_in = false;
+      const auto move_in_once = [&] {
+        if (!std::exchange(moved_in, true)) move_in();
+      };
+      if (schedule.aside_at >= 0) before_operation(n + schedule.aside_at, step_aside);
+      if (schedule.in_at >= 0) before_operation(n + schedule.in_at, move_in_once);
+      service().ClearCounts();
+      EXPECT_EQ(Read(), "the service's bytes");
+      EXPECT_EQ(service().bytes_downloaded(), 0);
+      host().faults().Clear();
+      move_in_once();
+
+      EXPECT_EQ(CopiesInStore(), 2) << "nothing is swept";
+      EXPECT_EQ(ReadWholeFile(Store() / "Cache.json"), theirs) << "nor written over";
+    }
+  }
+  ExpectTheCopyKeptOverARestart();
+  EXPECT_EQ(Read("/Other.pdf"), "other bytes");
+  EXPECT_EQ(service().bytes_downloaded(), 0);
+}
+
+// The index that a host or a disk cut off may have the old one beside it, whole, where its
+// replacement never ended. That one is read, and its copies are served; when the cut one cannot
+// be set aside, nothing is written over either.
+TEST_F(CacheOnDiskTest, ACutIndexBesideAWholeOldOneServesTheOldOnesCopies) {
+  tree().Put("Other.pdf", "other bytes");
+  EXPECT_EQ(Read("/Other.pdf"), "other bytes");
+  const std::string index = ReadWholeFile(Store() / "Cache.json");
+  for (const bool set_aside : {true, false}) {
+    SCOPED_TRACE(set_aside ? "set aside" : "left in place");
+    std::string cut;
+    RestartAfter([&] {
+      fs::remove(Store() / "Cache.damaged.json");
+      WriteWholeFile(Store() / "Cache.old.json", index);
+      cut = index.substr(0, index.find("},{") + 1);
+      WriteWholeFile(Store() / "Cache.json", cut);
+      AgeTheStore();
+      if (!set_aside) host().faults().Fail("PassPathName", {.nth = 1});
+    });
+    service().ClearCounts();
+    EXPECT_EQ(Read(), "the service's bytes");
+    EXPECT_EQ(Read("/Other.pdf"), "other bytes");
+    EXPECT_EQ(service().bytes_downloaded(), 0);
+    EXPECT_EQ(CopiesInStore(), 2);
+    if (!set_aside) {
+      EXPECT_EQ(host().faults().struck(), 1);
+      EXPECT_EQ(ReadWholeFile(Store() / "Cache.json"), cut);
+    }
+    ExpectTheCopyKeptOverARestart();
+    EXPECT_EQ(Read("/Other.pdf"), "other bytes");
+    EXPECT_EQ(service().bytes_downloaded(), 0);
+  }
+}
+
 TEST_F(CacheOnDiskTest, ADamagedIndexCostsADownload) {
   for (const std::size_t kept : {0, 1, 30, 60}) {
     SCOPED_TRACE(kept);
@@ -309,6 +419,28 @@ TEST_F(CacheOnDiskTest, TheRevisionHookMakesTheNextOpenDownload) {
                                                        {"assetUriParam", std::string("/nothing")},
                                                        {"storageIdParam", std::string("disk")}}),
             1);
+}
+
+// Only the run that closed the item's last document can tell which version the host's copy is of.
+TEST_F(CacheOnDiskTest, TheHostsCopyOfADocumentClosedInAnEarlierRunIsNotKept) {
+  const auto hand_in = [&](std::string_view content) {
+    standin::Cabinet replace;
+    const velmora::ErrorCode error = host::Attempt([&] {
+      host::TempFile copy = host::TempFile::Create(host::VelmSupport().GetTempFileSystem());
+      copy.Write(content);
+      replace = {{"replaceConnectorCache", standin::Pointer{"QBFile", copy.get()}}};
+      standin::RemoteAccount(host(), scenarios::kDiskKey, id_)
+          .Resolve("/Doc.pdf")
+          ->Perform("replaceConnectorCache", replace);
+    });
+    EXPECT_EQ(error, velmora::kNoError);
+    return replace.Get<bool>("replaceConnectorCache") == std::optional(true);
+  };
+  EXPECT_TRUE(hand_in("the host's copy"));
+  RestartAfter([] {});
+  EXPECT_FALSE(hand_in("the host's copy, handed in again"));
+  EXPECT_EQ(Read(), "the host's copy");
+  EXPECT_EQ(service().bytes_downloaded(), 0);
 }
 
 // Names that the index or an account brings are used in a path only when they are plain ones.

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <thread>
@@ -955,37 +956,48 @@ TEST_P(ConnectorScenario, TheHostsOwnCopyStandsForItsVersion) {
   EXPECT_EQ(*AccountOf(id).Read("/Signed.pdf"), "%PDF-1.7 a new version");
 }
 
-// The host's copy comes from the document that it has open, and stands for the version that the
-// document was opened at, even when the cache has taken a newer one in since.
+// The host's copy comes from the document of the item that it has open, or that it closed last,
+// and stands for the version of that document. Once the cache has taken a newer version in, the
+// copy passes for neither.
 TEST_P(ConnectorScenario, TheHostsCopyOfAnOlderVersionNeverPassesForANewerOne) {
-  tree().Put("Signed.pdf", "%PDF-1.7 version one");
   const RemoteAccount account = SignIn();
-  Document opened = *account.Open("/Signed.pdf", velmora::kOpenRead);
-  EXPECT_TRUE(HandInTheHostsCopy(host(), *account.Resolve("/Signed.pdf"),
-                                 scratch() / "first copy.pdf", "%PDF-1.7 version one, signed"));
-  EXPECT_EQ(*account.Read("/Signed.pdf"), "%PDF-1.7 version one, signed");
+  for (const bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "after its document closed" : "while its document is open");
+    const std::string location = closed ? "/Closed.pdf" : "/Open.pdf";
+    tree().Put(location.substr(1), "%PDF-1.7 version one");
+    std::optional<Document> opened = *account.Open(location, velmora::kOpenRead);
+    if (closed) {
+      EXPECT_EQ(opened->Close(), velmora::kNoError);
+      opened.reset();
+    }
+    EXPECT_TRUE(HandInTheHostsCopy(host(), *account.Resolve(location), scratch() / "first copy.pdf",
+                                   "%PDF-1.7 version one, signed"));
+    EXPECT_EQ(*account.Read(location), "%PDF-1.7 version one, signed");
 
-  tree().Put("Signed.pdf", "%PDF-1.7 version two, from another computer");
-  {
-    standin::Cabinet acquire = {{"showDownloadProgress", false}};
-    ASSERT_EQ(account.Resolve("/Signed.pdf")->Perform("acquireLocalCopyFromPathName", acquire),
-              velmora::kNoError);
-    EXPECT_EQ(account.file_system().Perform("releaseLocalCopyOfPathName", acquire),
-              velmora::kNoError);
-  }
-  HandInTheHostsCopy(host(), *account.Resolve("/Signed.pdf"), scratch() / "own copy.pdf",
-                     "%PDF-1.7 version one, as the host keeps it");
+    tree().Put(location.substr(1), "%PDF-1.7 version two, from another computer");
+    {
+      standin::Cabinet acquire = {{"showDownloadProgress", false}};
+      ASSERT_EQ(account.Resolve(location)->Perform("acquireLocalCopyFromPathName", acquire),
+                velmora::kNoError);
+      EXPECT_EQ(account.file_system().Perform("releaseLocalCopyOfPathName", acquire),
+                velmora::kNoError);
+    }
+    EXPECT_FALSE(HandInTheHostsCopy(host(), *account.Resolve(location), scratch() / "own copy.pdf",
+                                    "%PDF-1.7 version one, as the host keeps it"));
 
-  EXPECT_EQ(*account.Read("/Signed.pdf"), "%PDF-1.7 version two, from another computer");
-  {
-    Document again = *account.Open("/Signed.pdf");
-    EXPECT_EQ(*again.ReadAll(), "%PDF-1.7 version two, from another computer");
-    ASSERT_EQ(again.Save(), velmora::kNoError);
-    EXPECT_EQ(again.Close(), velmora::kNoError);
+    EXPECT_EQ(*account.Read(location), "%PDF-1.7 version two, from another computer");
+    {
+      Document again = *account.Open(location);
+      EXPECT_EQ(*again.ReadAll(), "%PDF-1.7 version two, from another computer");
+      ASSERT_EQ(again.Save(), velmora::kNoError);
+      EXPECT_EQ(again.Close(), velmora::kNoError);
+    }
+    EXPECT_EQ(tree().Read(location.substr(1)), "%PDF-1.7 version two, from another computer");
+    if (opened) {
+      EXPECT_EQ(opened->Close(), velmora::kNoError);
+    }
   }
-  EXPECT_EQ(tree().Read("Signed.pdf"), "%PDF-1.7 version two, from another computer");
-  EXPECT_THAT(tree().List(), ElementsAreArray({"Signed.pdf"}));
-  EXPECT_EQ(opened.Close(), velmora::kNoError);
+  EXPECT_THAT(tree().List(), UnorderedElementsAre("Closed.pdf", "Open.pdf"));
 }
 
 // The process may end at any moment of an open that caches a document, the index's rewrite

@@ -69,18 +69,27 @@ std::int64_t CacheEntry::size() const { return BoundedNumber(Size); }
 std::int64_t CacheEntry::hour() const { return BoundedNumber(timeStamp); }
 
 // Entry by entry: a large index never has its whole document tree in memory beside its entries.
+// The table of URIs is filled once every entry is read, at its full size: filled while the text is
+// read, its nodes lie among the entries, its lookups vie with the reading for the processor's
+// caches, and each entry of a large index costs more than one of a small index.
 std::optional<CacheIndex> CacheIndex::Parse(std::string_view text) {
   CacheIndex index;
-  // Every entry opens a brace, and takes more text than the smallest one that is kept. Growing the
-  // table step by step would move every entry many times.
-  constexpr std::size_t kSmallestEntry = std::string_view(R"({"fileNameOnDisc":"f"})").size();
-  index.by_uri_.reserve(std::min(static_cast<std::size_t>(std::ranges::count(text, '{')),
-                                 text.size() / kSmallestEntry));
+  std::list<CacheEntry>& entries = index.entries_;
   const bool whole = ForEachJsonElement(text, [&](JSONValue&& element) {
     CacheEntry entry = ReadEntry(element);
-    if (IsPlainName(entry.fileNameOnDisc)) index.Insert(index.entries_.end(), std::move(entry));
+    if (IsPlainName(entry.fileNameOnDisc)) entries.push_back(std::move(entry));
   });
   if (!whole) return std::nullopt;
+
+  index.by_uri_.reserve(entries.size());
+  for (auto entry = entries.begin(); entry != entries.end();) {
+    if (index.by_uri_.emplace(entry->Uri, entry).second) {
+      index.total_size_ += entry->size();
+      ++entry;
+    } else {
+      entry = entries.erase(entry);
+    }
+  }
   return index;
 }
 

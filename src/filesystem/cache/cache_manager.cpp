@@ -34,8 +34,17 @@ std::string CacheManager::GetOrigin(const CacheKey& key) {
 }
 
 std::string CacheManager::SetRevision(const CacheKey& key, const std::string& revision) {
-  host::Attempt([&] { GetStore(key).index().SetRevision(key.uri, revision); });
+  host::Attempt([&] { GetStore(key).SetRevision(key.uri, revision); });
   return GetRevision(key);
+}
+
+void CacheManager::NoteClosedAt(const CacheKey& key, const std::string& version) {
+  host::Attempt([&] { GetStore(key).NoteClosedAt(key.uri, version); });
+}
+
+std::optional<std::string> CacheManager::VersionClosedAt(const CacheKey& key) {
+  return host::Protected(std::optional<std::string>(),
+                         [&] { return GetStore(key).VersionClosedAt(key.uri); });
 }
 
 bool CacheManager::IsCompatible(const CacheKey& key) {

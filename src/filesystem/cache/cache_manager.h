@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,6 +34,10 @@ class CacheManager {
   std::string GetOrigin(const CacheKey& key);
   // In memory only. Answers the revision that the item has afterwards.
   std::string SetRevision(const CacheKey& key, const std::string& revision);
+
+  // See CacheStore for these two.
+  void NoteClosedAt(const CacheKey& key, const std::string& version);
+  std::optional<std::string> VersionClosedAt(const CacheKey& key);
 
   // Whether the item's copy was made for a host like this one.
   bool IsCompatible(const CacheKey& key);

@@ -22,6 +22,8 @@ constexpr char kDamagedIndexName[] = "Cache.damaged.json";
 // same profile may be writing a younger file that its index does not name yet. A file dated that
 // far ahead was dated by a clock that was wrong, or is wrong now, and is none the younger for it.
 constexpr std::int64_t kLeftoverAgeSeconds = 3600;
+// How often a run looks for the index while another process moves it away between look and read.
+constexpr int kMostLooks = 3;
 
 std::int64_t CurrentHour() { return GetCurrentTime() / 3600; }
 
@@ -52,25 +54,61 @@ CacheStore::CacheStore(host::PathView root, std::string_view connector_key,
 }
 
 CacheIndex& CacheStore::index() {
-  if (!index_) {
-    // Where the last run ended, or failed, with the old index aside, that one is the index.
-    const bool aside = !index_file_.Exists() && former_index_file_.Exists();
-    const host::Path& file = aside ? former_index_file_ : index_file_;
-    const std::optional<std::string> text = ReadIndexText(file);
-    std::optional<CacheIndex> read = text ? CacheIndex::Parse(*text) : std::nullopt;
-    // Read whole and still no index, it will be none next time either. Set aside, it makes way for
-    // a new one; its copies stay until a run of the new one sweeps them.
-    const bool set_aside = text && !read && SetAside(file);
-    index_unreadable_ = !read && !set_aside;
-    index_ = read ? std::move(*read) : CacheIndex();
-    if (read) RemoveStrays(aside ? kFormerIndexName : kIndexName);
-  }
+  for (int look = 0; look < kMostLooks && !index_; ++look) Load();
+  // Another process keeps replacing the index: this run reads none, and keeps its hands off it.
+  if (!index_) LeaveAlone(CacheIndex());
   return *index_;
+}
+
+// Another process on the profile may replace the index at any moment, in steps where the host
+// moves a file only where none is (see ReplaceIndex): a file that goes between the look and the
+// read leaves no index, and the next look finds where it went.
+void CacheStore::Load() {
+  const bool current = index_file_.Exists();
+  // Where the last run ended, or failed, with the old index aside, that one is the index.
+  if (!current && !former_index_file_.Exists()) {
+    // Unless the new index moved in, and the old one went, between the two looks.
+    if (!index_file_.Exists()) TakeAsRead(CacheIndex(), kIndexName);
+    return;
+  }
+  const host::Path& file = current ? index_file_ : former_index_file_;
+  const IndexText text = ReadIndexText(file);
+  if (text.state == IndexText::kGone) return;
+  if (text.state == IndexText::kUnreadable) return LeaveAlone(CacheIndex());
+  if (std::optional<CacheIndex> read = CacheIndex::Parse(text.bytes)) {
+    return TakeAsRead(std::move(*read), current ? kIndexName : kFormerIndexName);
+  }
+
+  // Set aside, an index that is no whole one makes way; its copies stay until a run of the index
+  // that takes its place sweeps them. Cut off where a replacement never ended, it may have the
+  // old index beside it, whole: that one takes its place.
+  std::optional<CacheIndex> former;
+  if (current && former_index_file_.Exists()) {
+    const IndexText old = ReadIndexText(former_index_file_);
+    if (old.state == IndexText::kGone) return;
+    if (old.state == IndexText::kRead) former = CacheIndex::Parse(old.bytes);
+  }
+  CacheIndex read = former ? std::move(*former) : CacheIndex();
+  if (!SetAside(file)) return LeaveAlone(std::move(read));
+  index_ = std::move(read);
+}
+
+// What the folders hold beside the index as it was read is swept.
+void CacheStore::TakeAsRead(CacheIndex read, std::string_view index_name) {
+  index_ = std::move(read);
+  RemoveStrays(index_name);
+}
+
+void CacheStore::LeaveAlone(CacheIndex read) {
+  index_ = std::move(read);
+  index_read_only_ = true;
 }
 
 StoreResult CacheStore::StoreFile(const std::string& uri, const std::string& revision,
                                   host::FileView source, const std::string& version,
                                   std::string_view origin) {
+  // Whether or not it is kept, another version may have reached the host by way of this one.
+  if (VersionClosedAt(uri) != revision) ForgetClose(uri);
   const StoreResult result = host::Protected(StoreResult::kNotStored, [&] {
     const std::int64_t size = source.Size();
     if (size > quota_) return StoreResult::kTooLarge;
@@ -117,6 +155,27 @@ void CacheStore::Discard(std::string_view uri) {
   Save();
 }
 
+void CacheStore::SetRevision(std::string_view uri, std::string revision) {
+  ForgetClose(uri);
+  index().SetRevision(uri, std::move(revision));
+}
+
+void CacheStore::NoteClosedAt(std::string_view uri, std::string version) {
+  ForgetClose(uri);
+  if (!version.empty()) closed_at_.emplace(uri, std::move(version));
+}
+
+std::optional<std::string> CacheStore::VersionClosedAt(std::string_view uri) const {
+  const auto closed = closed_at_.find(uri);
+  if (closed == closed_at_.end()) return std::nullopt;
+  return closed->second;
+}
+
+void CacheStore::ForgetClose(std::string_view uri) {
+  if (const auto closed = closed_at_.find(uri); closed != closed_at_.end())
+    closed_at_.erase(closed);
+}
+
 bool CacheStore::CopyCachedFile(std::string_view uri, host::FileView destination) {
   const CacheEntry* entry = index().Touch(uri);
   if (!entry) return false;
@@ -143,7 +202,8 @@ void CacheStore::Purge(const PurgeOptions& options) {
 
 void CacheStore::DeleteStoreFiles() {
   index_.emplace();
-  index_unreadable_ = false;
+  closed_at_.clear();
+  index_read_only_ = false;
   for (const host::Path& file : host::FilesIn(account_folder_)) file.RemoveFile();
   for (const host::Path& file : host::FilesIn(files_folder_)) file.RemoveFile();
   files_folder_.RemoveFolder();
@@ -151,23 +211,20 @@ void CacheStore::DeleteStoreFiles() {
   connector_folder_.RemoveFolder();  // The host refuses while another account is in it.
 }
 
-// That of an empty index when there is none yet; nothing when it is there and cannot be read.
-std::optional<std::string> CacheStore::ReadIndexText(host::PathView path) const {
-  std::string text;
-  bool there = true;
+CacheStore::IndexText CacheStore::ReadIndexText(host::PathView path) const {
+  IndexText text;
   const velmora::ErrorCode error = host::Attempt([&] {
     const host::File file = host::OpenFile(
         {host::VelmSupport().GetAlternateFileSystem(), path.get()}, velmora::kOpenRead);
     if (!file) {
-      there = path.Exists();
-      if (there) host::RaiseHostError(velmora::kFileErrorIo);
+      if (path.Exists()) host::RaiseHostError(velmora::kFileErrorIo);
+      text.state = IndexText::kGone;
       return;
     }
     std::array<char, 4096> block;
-    while (const std::size_t count = file.Read(block)) text.append(block.data(), count);
+    while (const std::size_t count = file.Read(block)) text.bytes.append(block.data(), count);
   });
-  if (error) return std::nullopt;
-  if (!there) return "[]";
+  if (error) text.state = IndexText::kUnreadable;
   return text;
 }
 
@@ -186,7 +243,7 @@ bool CacheStore::SetAside(host::PathView index) const {
 // midway leaves the old one as it was. An index that this run could not read is never written
 // over: it names copies that this run knows nothing of.
 bool CacheStore::Save() {
-  if (index_unreadable_) return false;
+  if (index_read_only_) return false;
   return !host::Attempt([&] {
     host::TempFile file = host::TempFile::CreateBeside(index_file_);
     if (!file) host::RaiseHostError(velmora::kFileErrorWrite);

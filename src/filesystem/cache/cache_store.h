@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +44,14 @@ class CacheStore {
   StoreResult StoreFile(const std::string& uri, const std::string& revision, host::FileView source,
                         const std::string& version, std::string_view origin = {});
 
+  // In memory only, for the item's entry, if any.
+  void SetRevision(std::string_view uri, std::string revision);
+
+  // The version at which the item's last open document closed, as long as the cache has been asked
+  // to hold no other version of it since: a copy that the host hands in is of that version.
+  void NoteClosedAt(std::string_view uri, std::string version);
+  std::optional<std::string> VersionClosedAt(std::string_view uri) const;
+
   // Whether `destination` now holds the whole of the item's copy, and stands at its start.
   bool CopyCachedFile(std::string_view uri, host::FileView destination);
 
@@ -54,7 +64,19 @@ class CacheStore {
  private:
   bool CopyFileIntoStore(host::FileView source, CacheEntry entry);
   void Discard(std::string_view uri);
-  std::optional<std::string> ReadIndexText(host::PathView file) const;
+  void ForgetClose(std::string_view uri);
+  // What a file of the index holds. kGone: it was not there when it was opened.
+  struct IndexText {
+    enum State { kRead, kGone, kUnreadable } state = kRead;
+    std::string bytes;
+  };
+
+  // Sets `index_`, unless a file of the index went between the look and the read.
+  void Load();
+  void TakeAsRead(CacheIndex read, std::string_view index_name);
+  // For this run only: the files of the index stay as they are.
+  void LeaveAlone(CacheIndex read);
+  IndexText ReadIndexText(host::PathView file) const;
   bool SetAside(host::PathView index) const;
   bool Save();
   bool ReplaceIndex(host::TempFile& file) const;
@@ -70,9 +92,10 @@ class CacheStore {
   host::Path index_file_;
   host::Path former_index_file_;
   std::optional<CacheIndex> index_;
-  // The index file is there but could not be read, or could not be set aside: this run keeps its
-  // hands off it.
-  bool index_unreadable_ = false;
+  // An index file is there but could not be read, or could not be set aside: this run writes no
+  // index, and sweeps nothing.
+  bool index_read_only_ = false;
+  std::map<std::string, std::string, std::less<>> closed_at_;  // By URI.
 };
 
 }  // namespace cirrolink

@@ -39,20 +39,24 @@ void AddExtension(host::TempFile& file, const std::string& extension) {
   }
 }
 
-// The version that the host's copy of the item stands for. A document of the item that the host has
-// open is where the copy came from, and the cache may have taken in a newer version since that
-// document was opened: its own version stands, and the copy is kept only while the cache holds no
-// other. Nothing when the copy cannot be told to stand for one version.
+// The version that the host's copy of the item stands for: that of the document of the item that
+// the host has open, or else of the one that it closed last. The cache may have taken in a newer
+// version since that document was opened, and the host may have its copy from that one: the copy
+// is kept only while the cache holds no other. Nothing when the copy cannot be told to stand for
+// one version.
 std::optional<std::string> VersionOfHostsCopy(const CacheKey& key, const AssetURI& uri) {
-  const std::string cached = GetCacheManager().GetRevision(key);
+  CacheManager& cache = GetCacheManager();
   const std::vector<std::string> open =
       VersionsOfOpenDocuments(key.connector_key, key.account_id, uri);
-  if (open.empty()) return cached;
-  const std::string& opened = open.front();
+  const std::optional<std::string> version =
+      open.empty() ? cache.VersionClosedAt(key) : std::optional(open.front());
   const bool one_version =
-      std::ranges::all_of(open, [&](const auto& each) { return each == opened; });
-  if (!one_version || opened.empty() || (!cached.empty() && cached != opened)) return std::nullopt;
-  return opened;
+      std::ranges::all_of(open, [&](const auto& each) { return each == version; });
+  const std::string cached = cache.GetRevision(key);
+  if (!version || version->empty() || !one_version || (!cached.empty() && cached != *version)) {
+    return std::nullopt;
+  }
+  return version;
 }
 
 bool StoreAsCachedCopy(const ItemRequest& request) {

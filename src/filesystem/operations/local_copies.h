@@ -16,9 +16,9 @@ bool ReleaseLocalCopy(const ItemRequest& request);
 
 // Each of these two writes its outcome under its operation's name.
 
-// Makes the given file the item's cached copy, under the revision that the cache holds; or, while
-// the host has a document of the item open, under the version of that document, and only when the
-// cache holds no other.
+// Makes the given file the item's cached copy, under the version of the document of the item that
+// the host has open, or else of the one that it closed last, and only when the cache holds no
+// other version.
 bool ReplaceConnectorCache(const ItemRequest& request);
 // For the account "accountId" of "connectorKey".
 bool PurgeConnectorCache(const ItemRequest& request);
