@@ -71,10 +71,16 @@ class VelmoraHostTest : public testing::Test {
 
   Finished VelmoraHostOf(const std::filesystem::path& sandbox, const std::string& arguments,
                          const std::string& input = {}) {
-    return Shell("echo $$ >" + Quoted(folder_ / "pid") + "; TMPDIR=" + Quoted(scratch()) +
-                     " exec " + Quoted(Program("velmora-host")) + " --home " +
-                     Quoted(folder_ / "home") + " --sandbox " + Quoted(sandbox) + " " + arguments,
-                 input);
+    return Shell(
+        "echo $$ >" + Quoted(folder_ / "pid") + "; " + Command(sandbox, arguments, "exec "), input);
+  }
+
+  // The line that runs it, for a shell.
+  std::string Command(const std::filesystem::path& sandbox, const std::string& arguments,
+                      const char* how = "") const {
+    return "TMPDIR=" + Quoted(scratch()) + " " + how + Quoted(Program("velmora-host")) +
+           " --home " + Quoted(folder_ / "home") + " --sandbox " + Quoted(sandbox) + " " +
+           arguments;
   }
 
   // Returns once it is ready, or has given up.
@@ -624,6 +630,39 @@ TEST_F(VelmoraHostTest, AnInterruptedLargeSaveEndsItsUploadSession) {
     EXPECT_TRUE(drive.Read("Large.pdf") == content);
     drive.Put("Large.pdf", "small");
   }
+}
+
+// A shell that runs a command in the background, with no job control, starts it with Ctrl-C and
+// SIGQUIT ignored: the terminal's Ctrl-C is not for it, and it carries on.
+TEST_F(VelmoraHostTest, ASignalIgnoredAtStartStaysIgnored) {
+  const std::string id = AddAccount("box");
+  ItemTree& box = services_.Tree("box");
+  box.MakeFolder("Plans");
+  services_.Inject(Requests("POST", "/content"), fault::Before([&] {
+                     Interrupt(SIGINT);
+                     Interrupt(SIGQUIT);
+                   }),
+                   1);
+  const Finished put =
+      Shell(Command(sandbox_.folder(), "put " + Quoted(LocalFile("mine.pdf", "mine")) + " " + id +
+                                           ":/Plans/mine.pdf") +
+            " & echo $! >" + Quoted(folder_ / "pid") + "; wait $!");
+  EXPECT_EQ(put.status, 0) << put.err;
+  EXPECT_EQ(box.Read("Plans/mine.pdf"), "mine");
+
+  // So with the sandbox, which a script starts in the background and stops with a kill.
+  const auto folder = folder_ / "sandbox";
+  ASSERT_EQ(Shell(Quoted(Program("cirrolink-sandbox")) + " --dir " + Quoted(folder) +
+                  " >/dev/null 2>&1 & echo $! >" + Quoted(folder_ / "pid"))
+                .status,
+            0);
+  for (int waited = 0; waited < 600 && !std::filesystem::exists(folder / "port"); ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  Interrupt(SIGINT);
+  EXPECT_TRUE(std::filesystem::exists(folder / "port")) << "ended by Ctrl-C";
+  Interrupt(SIGTERM);
+  EXPECT_FALSE(std::filesystem::exists(folder / "port")) << "not ended by a kill";
 }
 
 // A dialog that waits for the user's answer is cancelled at Ctrl-C.

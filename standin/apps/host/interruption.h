@@ -1,6 +1,7 @@
 #pragma once
 
 #include <pthread.h>
+#include <signal.h>
 #include <sys/types.h>
 
 #include <atomic>
@@ -13,7 +14,8 @@ namespace standin {
 // then the program ends by that signal. A second one ends the program at once. While a program of
 // the user's runs, such as an editor, a signal is its own: one sent to velmora-host alone is passed
 // on, one from the terminal has reached it already. A wait for the user's answer on the terminal
-// ends at the first signal, as if nobody had answered.
+// ends at the first signal, as if nobody had answered. A signal that was ignored when the program
+// started stays ignored, by it and by the programs that it runs.
 class Interruption {
  public:
   // Before any other thread starts, so that none of them receives the signals.
@@ -36,6 +38,7 @@ class Interruption {
   void Happen(int signal_number);
 
   const pthread_t main_thread_ = pthread_self();
+  const sigset_t watched_;
   std::atomic<int> signal_ = 0;
   std::mutex mutex_;
   bool handing_over_ = false;

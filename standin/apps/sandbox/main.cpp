@@ -27,11 +27,15 @@ void ClaimFolder(const std::filesystem::path& folder) {
 }
 
 void Serve(const std::filesystem::path& folder, const std::string& seed) {
-  // Blocked before any thread starts, so that only the wait below receives them.
+  // Blocked before any thread starts, so that only the wait below receives them. One that was
+  // ignored at the start, as a shell ignores Ctrl-C for what it starts in the background, stays so.
   sigset_t stop_signals;
   sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGTERM);
-  sigaddset(&stop_signals, SIGINT);
+  for (const int signal_number : {SIGTERM, SIGINT}) {
+    struct sigaction taken = {};
+    sigaction(signal_number, nullptr, &taken);
+    if (taken.sa_handler != SIG_IGN) sigaddset(&stop_signals, signal_number);
+  }
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
   ClaimFolder(folder);
