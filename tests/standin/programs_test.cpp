@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -81,6 +82,55 @@ class VelmoraHostTest : public testing::Test {
     return "TMPDIR=" + Quoted(scratch()) + " " + how + Quoted(Program("velmora-host")) +
            " --home " + Quoted(folder_ / "home") + " --sandbox " + Quoted(sandbox) + " " +
            arguments;
+  }
+
+  // Text that the program writes, and what the user types once it has.
+  struct Typed {
+    std::string after;
+    std::string keys;  // "\x03" is Ctrl-C.
+  };
+
+  // Runs it on a terminal of its own, where a user answers its prompts in turn; all that it
+  // writes comes back as `out`. Ends it after 20 seconds.
+  Finished AtTerminal(const std::string& arguments, std::vector<Typed> script) {
+    std::string line = "echo $$ >" + Quoted(folder_ / "pid") + "; " +
+                       Command(sandbox_.folder(), arguments, "exec ");
+    std::vector<char*> argv = {const_cast<char*>("sh"), const_cast<char*>("-c"), line.data(),
+                               nullptr};
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+      execv("/bin/sh", argv.data());
+      _exit(127);
+    }
+    Finished run;
+    if (pid < 0) return run;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::size_t seen = 0;  // Where the next prompt is looked for.
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd ready = {.fd = terminal, .events = POLLIN};
+      if (poll(&ready, 1, 100) > 0) {
+        char block[4096];
+        const ssize_t count = read(terminal, block, sizeof block);
+        if (count <= 0) break;
+        run.out.append(block, count);
+      }
+      if (!script.empty() && run.out.find(script.front().after, seen) != std::string::npos) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(write(terminal, script.front().keys.data(), script.front().keys.size()),
+                  static_cast<ssize_t>(script.front().keys.size()));
+        seen = run.out.size();
+        script.erase(script.begin());
+      }
+    }
+    if (waitpid(pid, &run.status, WNOHANG) == 0) {
+      ADD_FAILURE() << "still running: " << run.out;
+      kill(pid, SIGKILL);
+      waitpid(pid, &run.status, 0);
+    }
+    close(terminal);
+    EXPECT_THAT(script, testing::IsEmpty()) << run.out;
+    return run;
   }
 
   // Returns once it is ready, or has given up.
@@ -663,6 +713,64 @@ TEST_F(VelmoraHostTest, ASignalIgnoredAtStartStaysIgnored) {
   EXPECT_TRUE(std::filesystem::exists(folder / "port")) << "ended by Ctrl-C";
   Interrupt(SIGTERM);
   EXPECT_FALSE(std::filesystem::exists(folder / "port")) << "not ended by a kill";
+}
+
+// A SharePoint command stopped after its check-out says that the document is still checked out,
+// whether the Ctrl-C came on the way or at the question of a check-in; and no alert blames the
+// network for what the Ctrl-C cut short.
+TEST_F(VelmoraHostTest, AnInterruptedSharePointCommandTellsOfItsCheckOut) {
+  const std::string id = AddTeamSite();
+  ItemTree& tree = services_.Tree("sharepoint");
+  microsoft::Drive& library = services_.Get<microsoft::Microsoft>().Library();
+  const std::string plan = id + ":/plan.pdf";
+  const std::string mine = Quoted(LocalFile("mine.pdf", "%PDF-1.7 mine\n"));
+  const std::string sign = " -- sh -c 'echo signed >>\"$0\"'";
+  const std::vector<Typed> check_out_then_stop = {{"Check Out & Open", "1\r"},
+                                                  {"check in now?", "\x03"}};
+
+  const struct {
+    std::string arguments;
+    const char* stopped_at;  // A request, or else the question of a check-in.
+    std::string said;
+    const char* held;
+    std::optional<std::string> content;  // What the library holds afterwards.
+  } commands[] = {
+      // Its reply is lost, but the service has done it.
+      {"--yes edit " + plan + sign, "/checkout", "cannot open " + plan, "may still be",
+       "%PDF-1.7 plan\n"},
+      {"--yes edit " + plan + sign, "/content", "cannot save " + plan, "stays", std::nullopt},
+      {"--yes put " + mine + " " + plan, "/content", "cannot put " + plan, "stays", std::nullopt},
+      {"edit " + plan + sign, nullptr, "interrupted after the save", "stays",
+       "%PDF-1.7 plan\nsigned\n"},
+      {"put " + mine + " " + plan, nullptr, "interrupted after the save", "stays",
+       "%PDF-1.7 mine\n"},
+  };
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command.arguments + " stopped at " +
+                 (command.stopped_at ? command.stopped_at : "the check-in"));
+    tree.Put("plan.pdf", "%PDF-1.7 plan\n");
+    Finished run;
+    if (command.stopped_at) {
+      services_.Inject(Requests(command.stopped_at == std::string("/checkout") ? "POST" : "PUT",
+                                command.stopped_at),
+                       fault::Before([&] { Interrupt(SIGINT); }), 1);
+      run = VelmoraHost(command.arguments);
+      services_.ClearFaults();
+    } else {
+      run = AtTerminal(command.arguments, check_out_then_stop);
+      run.err = run.out;
+    }
+    EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGINT) << run.status;
+    EXPECT_THAT(run.err, HasSubstr(command.said));
+    EXPECT_THAT(run.err, HasSubstr(plan + " " + command.held + " checked out to you"));
+    EXPECT_THAT(run.err, Not(HasSubstr("network")));
+    EXPECT_THAT(run.err, Not(HasSubstr("Internet")));
+    EXPECT_NE(library.CheckedOutBy("plan.pdf"), "");
+    if (command.content) {
+      EXPECT_EQ(tree.Read("plan.pdf"), *command.content);
+    }
+    library.CheckIn("plan.pdf");
+  }
 }
 
 // A dialog that waits for the user's answer is cancelled at Ctrl-C.

@@ -147,12 +147,16 @@ void Program::ClaimTemporaryFolder(const std::filesystem::path& profile) {
 // Once interrupted, what the transport lets through is what the module sends to clear up.
 http::Handler Program::Watched(http::Handler transport) {
   return [this, transport = std::move(transport)](const http::Request& request) {
-    if (!request.body) return transport(request);
+    if (!request.body) {
+      auto reply = transport(request);
+      requests_.Saw(request, reply, true);
+      return reply;
+    }
     CountedBody body(*request.body, http::ContentLength(request.headers));
     http::Request sent = request;
     sent.body = &body;
     auto reply = transport(sent);
-    if (!reply && body.whole()) sent_unanswered_ = true;
+    requests_.Saw(request, reply, body.whole());
     return reply;
   };
 }

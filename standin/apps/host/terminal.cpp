@@ -58,6 +58,9 @@ std::string BarOf(const ProgressState& progress) {
 
 std::uint32_t Terminal::Ask(const Alert& alert) {
   Draw({});
+  // Once stopped, an alert tells of the stop's own doing, such as a request that it cut short,
+  // which reads as a lost connection. The command says what became of its work instead.
+  if (stopped()) return CancelButtonOf(alert);
   std::cerr << alert.message << '\n';
   const bool has_choice = alert.buttons.size() > 1;
   if (has_choice && !always_agree && !stopped() && isatty(STDIN_FILENO)) return Prompt(alert);
