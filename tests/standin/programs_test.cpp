@@ -1073,16 +1073,69 @@ TEST_F(VelmoraHostTest, TheMessagesLeadTheUserRight) {
     EXPECT_THAT(run.err, testing::EndsWith(id + ":/Plans: it is a folder\n")) << arguments;
   }
 
-  // The upload arrives and is stored, but its reply is lost on the way.
-  services_.Inject(Requests("POST", "/content"),
-                   [](const http::Request& request, const http::Handler& serve) {
-                     serve(request);
-                     return std::optional<http::Reply>();
-                   });
-  const Finished put = VelmoraHost("put " + mine + " " + id + ":/Plans/mine.pdf");
-  EXPECT_NE(put.status, 0);
-  EXPECT_THAT(put.err, HasSubstr("may have been stored"));
-  EXPECT_THAT(put.err, HasSubstr("ls " + id + ":/Plans"));
+  // What a line says of a document is what became of it: a reply lost on the way leaves the
+  // content perhaps stored, but only the content's; a copy that the editor took away is not kept.
+  const Fault lost = [](const http::Request& request, const http::Handler& serve) {
+    serve(request);
+    return std::optional<http::Reply>();
+  };
+  // Signed in again, with tokens so short-lived that each request refreshes its token first.
+  services_.OAuth("box").SetTokenLifetime(std::chrono::seconds(120));
+  ASSERT_EQ(AddAccount("box"), id);
+  ASSERT_EQ(VelmoraHost("put " + mine + " " + id + ":/Plans/mine.pdf").status, 0);
+  const auto fifo = folder_ / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::function<void()> fault;
+    std::string line;  // For a shell.
+    std::string said;
+    std::vector<std::string> not_said;
+  } commands[] = {
+      // The upload arrives and is stored, but its reply is lost on the way.
+      {[&] { services_.Inject(Requests("POST", "/content"), lost); },
+       Command(sandbox_.folder(), "put " + mine + " " + id + ":/Plans/lost.pdf"),
+       "may have been stored even so: see velmora-host ls " + id + ":/Plans",
+       {}},
+      {nullptr,
+       Command(sandbox_.folder(), "edit " + id + ":/Plans/mine.pdf -- rm"),
+       "rm removed the copy, so nothing was saved",
+       {"not found", "kept"}},
+      {nullptr,
+       Command(sandbox_.folder(), "edit " + id + ":/Plans/mine.pdf -- sh -c 'rm \"$0\"; exit 1'"),
+       "sh removed the copy, so nothing was saved",
+       {"not found", "kept"}},
+      // The pipe comes in place of the standard input that the shell gives the group.
+      {nullptr,
+       "echo mine | { " + Command(sandbox_.folder(), "put /dev/stdin " + id + ":/Plans/in.pdf") +
+           " 0<&3 3<&-; } 3<&0",
+       "cannot put /dev/stdin: it is not a file",
+       {"no such file"}},
+      {nullptr,
+       Command(sandbox_.folder(), "put " + Quoted(fifo) + " " + id + ":/Plans/in.pdf"),
+       "cannot put " + fifo.string() + ": it is not a file",
+       {"no such file"}},
+      // Only the refresh of the token is lost; the upload is refused outright.
+      {[&] {
+         services_.Inject(Requests("POST", "/oauth2/token"), lost, 1);
+         services_.Inject(Requests("POST", "/content"), fault::Status(403));
+       },
+       Command(sandbox_.folder(), "put " + mine + " " + id + ":/Plans/refused.pdf"),
+       "cannot put " + id + ":/Plans/refused.pdf",
+       {"stored"}},
+  };
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command.line);
+    if (command.fault) command.fault();
+    const Finished run = Shell(command.line);
+    services_.ClearFaults();
+    EXPECT_NE(run.status, 0);
+    EXPECT_THAT(run.err, testing::MatchesRegex("velmora-host: [^\n]*\n"));
+    EXPECT_THAT(run.err, HasSubstr(command.said));
+    for (const std::string& wrong : command.not_said) EXPECT_THAT(run.err, Not(HasSubstr(wrong)));
+  }
+  EXPECT_THAT(std::vector<std::filesystem::path>(std::filesystem::directory_iterator(scratch()),
+                                                 std::filesystem::directory_iterator()),
+              testing::IsEmpty());
 }
 
 }  // namespace

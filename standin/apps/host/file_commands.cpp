@@ -162,8 +162,14 @@ void Put(Program& program, const std::string& local, const std::string& target) 
   if (fs::is_directory(local, error)) {
     throw std::runtime_error("cannot put " + local + ": it is a folder");
   }
-  if (!fs::is_regular_file(local, error)) {
+  if (!fs::exists(local, error)) {
     throw std::runtime_error("cannot put " + local + ": there is no such file");
+  }
+  // A pipe or a device has no size to upload by, and can be read only once.
+  if (!fs::is_regular_file(local, error)) {
+    throw std::runtime_error("cannot put " + local +
+                             ": it is not a file, and put needs one (copy what it gives into a "
+                             "file first)");
   }
   const RemoteAccount account = FindAccount(program.host(), location.account_id);
   const SaveOutcome put = UploadDocument(account, local, location.location);
@@ -236,6 +242,11 @@ void Edit(Program& program, const std::string& target, const std::vector<std::st
   const auto fail = [&](const std::string& said) {
     throw std::runtime_error(WithCheckOut(program, target, said));
   };
+  std::error_code missing;
+  if (run != Run::kNotStarted && outcome.kept && !fs::exists(*outcome.kept, missing)) {
+    fs::remove_all(outcome.kept->parent_path(), missing);
+    fail(command.front() + " removed the copy, so nothing was saved");
+  }
   if (!outcome.edited && run == Run::kNotStarted && outcome.kept) {
     std::error_code ignored;
     fs::remove_all(outcome.kept->parent_path(), ignored);  // Nothing changed it.
