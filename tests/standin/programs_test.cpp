@@ -1045,6 +1045,42 @@ TEST_F(VelmoraHostTest, AHandedOutCopyStaysUntilItIsReleased) {
   EXPECT_EQ(cirrolink::ReadWholeFile(mine), "mine");
 }
 
+// On a file system that keeps no locks nobody can tell whether another velmora-host runs on the
+// profile: the commands work, and nothing is swept. A sandbox cannot tell whether another one
+// serves its folder, and refuses to run, saying why.
+TEST_F(VelmoraHostTest, WithoutLocksTheCommandsStillRun) {
+  const std::string id = AddAccount("box");
+  services_.Tree("box").Put("Plans/plan.pdf", "%PDF-1.7 plan\n");
+  const auto left = folder_ / "home/temp/left-by-a-crash";
+  cirrolink::WriteWholeFile(left, "half a document");
+  const std::string without_locks =
+      "LD_PRELOAD=" CIRROLINK_NO_LOCKS_LIBRARY " ASAN_OPTIONS=verify_asan_link_order=0 ";
+
+  const struct {
+    std::string arguments;
+    std::string out;
+  } commands[] = {
+      {"accounts", "box\t" + id + "\tBox (Personal)\n"},
+      {"ls " + id + ":/Plans", "plan.pdf\n"},
+      {"put " + Quoted(LocalFile("mine.pdf", "mine")) + " " + id + ":/Plans/mine.pdf", ""},
+      {"edit " + id + ":/Plans/mine.pdf -- sh -c 'echo signed >>\"$0\"'", ""},
+  };
+  for (const auto& command : commands) {
+    const Finished run = Shell(without_locks + Command(sandbox_.folder(), command.arguments));
+    EXPECT_EQ(run.status, 0) << command.arguments << ": " << run.err;
+    EXPECT_EQ(run.out, command.out) << command.arguments;
+  }
+  EXPECT_EQ(services_.Tree("box").Read("Plans/mine.pdf"), "minesigned\n");
+  EXPECT_TRUE(std::filesystem::exists(left));
+
+  const Finished sandbox =
+      Shell(without_locks + "timeout 5 " + Quoted(Program("cirrolink-sandbox")) + " --dir " +
+            Quoted(folder_ / "sandbox"));
+  EXPECT_EQ(WEXITSTATUS(sandbox.status), 1) << "it did not stop by itself";
+  EXPECT_THAT(sandbox.err, testing::MatchesRegex("cirrolink-sandbox: cannot lock [^\n]*\n"));
+  EXPECT_THAT(sandbox.err, Not(HasSubstr("another")));
+}
+
 // Messages that a new user meets first.
 TEST_F(VelmoraHostTest, TheMessagesLeadTheUserRight) {
   // Each operation with the parameters that it needs beyond ACCOUNT:/PATH.

@@ -127,6 +127,7 @@ void Program::Configure(Host& host) {
 
 // Every velmora-host of a profile holds a shared lock of its file "temp.lock" while it runs. The
 // one that finds none held, so that no other one runs, sweeps what ended ones left in the folder.
+// On a file system that keeps no locks nobody can tell, and nothing is swept.
 void Program::ClaimTemporaryFolder(const std::filesystem::path& profile) {
   const std::filesystem::path temp = profile / "temp";
   std::filesystem::create_directories(temp);
@@ -137,10 +138,11 @@ void Program::ClaimTemporaryFolder(const std::filesystem::path& profile) {
       std::error_code ignored;
       std::filesystem::remove_all(left.path(), ignored);
     }
+  } else if (errno != EWOULDBLOCK) {
+    return;
   }
   // Waits while another one sweeps.
-  while (flock(temp_lock_, LOCK_SH) != 0) {
-    if (errno != EINTR) throw std::runtime_error("cannot lock " + (profile / "temp.lock").string());
+  while (flock(temp_lock_, LOCK_SH) != 0 && errno == EINTR) {
   }
 }
 

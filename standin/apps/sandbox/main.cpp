@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <sys/file.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -22,7 +24,12 @@ void ClaimFolder(const std::filesystem::path& folder) {
   const int file = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (file < 0) throw std::runtime_error("cannot open " + lock.string());
   if (flock(file, LOCK_EX | LOCK_NB) != 0) {
-    throw std::runtime_error("another cirrolink-sandbox is serving " + folder.string());
+    if (errno == EWOULDBLOCK) {
+      throw std::runtime_error("another cirrolink-sandbox is serving " + folder.string());
+    }
+    // Without the lock nothing would keep a second sandbox from losing what this one keeps.
+    throw std::runtime_error("cannot lock " + lock.string() + " (" + std::strerror(errno) +
+                             "): serve a folder on a file system that keeps locks");
   }
 }
 
