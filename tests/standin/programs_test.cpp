@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <span>
@@ -168,6 +169,7 @@ class VelmoraHostTest : public testing::Test {
             std::filesystem::directory_iterator()};
   }
 
+  // A standard input or error that is a named pipe is the test's own to feed or to read.
   Finished Shell(const std::string& line, const std::string& input = {}) {
     const auto err = folder_ / "stderr";
     if (!std::filesystem::is_fifo(folder_ / "stdin")) {
@@ -182,7 +184,7 @@ class VelmoraHostTest : public testing::Test {
     while (const std::size_t count = fread(block, 1, sizeof block, out))
       run.out.append(block, count);
     run.status = pclose(out);
-    run.err = cirrolink::ReadWholeFile(err);
+    if (!std::filesystem::is_fifo(err)) run.err = cirrolink::ReadWholeFile(err);
     return run;
   }
 
@@ -773,7 +775,8 @@ TEST_F(VelmoraHostTest, AnInterruptedSharePointCommandTellsOfItsCheckOut) {
   }
 }
 
-// A dialog that waits for the user's answer is cancelled at Ctrl-C.
+// A dialog that waits for the user's answer is cancelled at Ctrl-C, even one that it is still
+// asking when the Ctrl-C comes, held up by a terminal that takes no more for now.
 TEST_F(VelmoraHostTest, CtrlCCancelsADialogThatWaits) {
   const std::string id = AddTeamSite();
   const auto input = folder_ / "stdin";
@@ -781,38 +784,77 @@ TEST_F(VelmoraHostTest, CtrlCCancelsADialogThatWaits) {
   ASSERT_EQ(mkfifo(input.c_str(), 0600), 0);
   const int writer = open(input.c_str(), O_RDWR);  // Keeps it open, so that reading it waits.
   ASSERT_GE(writer, 0);
+  const std::string mine = Quoted(LocalFile("mine.pdf", "%PDF-1.7 mine\n"));
 
-  std::atomic<bool> finished = false;
-  std::thread user([&] {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    const auto wait_until = [&](const std::function<bool()>& done) {
-      while (!done() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (const bool held_up : {false, true}) {
+    SCOPED_TRACE(held_up ? "while it asks" : "while it waits");
+    const auto err = folder_ / "stderr";
+    int terminal = -1;  // The reading end of the error's pipe, once it is full.
+    if (held_up) {
+      std::filesystem::remove(err);
+      ASSERT_EQ(mkfifo(err.c_str(), 0600), 0);
+      terminal = open(err.c_str(), O_RDWR | O_NONBLOCK);
+      ASSERT_GE(terminal, 0);
+      const std::string block(4096, '.');
+      while (write(terminal, block.data(), block.size()) > 0) {
+      }
+    }
+    std::string said;
+    const auto drain = [&] {
+      char block[4096];
+      for (ssize_t count; (count = read(terminal, block, sizeof block)) > 0;) {
+        said.append(block, count);
       }
     };
-    wait_until([&] {
-      return cirrolink::ReadWholeFile(folder_ / "stderr").find("> ") != std::string::npos;
-    });
-    Interrupt(SIGINT);
-    // An answer after all, should the interruption go unheard.
-    wait_until([&] { return finished.load(); });
-    if (!finished) {
-      ASSERT_EQ(write(writer, "cancel\n", 7), 7);
-    }
-  });
-  const auto started = std::chrono::steady_clock::now();
-  const Finished put = VelmoraHost("put " + Quoted(LocalFile("mine.pdf", "%PDF-1.7 mine\n")) + " " +
-                                   id + ":/mine.pdf");
-  const auto took = std::chrono::steady_clock::now() - started;
-  finished = true;
-  user.join();
-  close(writer);
 
-  EXPECT_LT(took, std::chrono::seconds(5));
-  EXPECT_TRUE(WIFSIGNALED(put.status) && WTERMSIG(put.status) == SIGINT) << put.status;
-  EXPECT_THAT(put.err, HasSubstr("interrupted"));
-  EXPECT_EQ(services_.Tree("sharepoint").Read("mine.pdf"), std::nullopt);
-  EXPECT_THAT(TempFiles(), testing::IsEmpty());
+    std::atomic<bool> finished = false;
+    std::thread user([&] {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      const auto wait_until = [&](const std::function<bool()>& done) {
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+      };
+      wait_until([&] {
+        if (held_up) {
+          // Blocked in writing to it. The pid may still be that of a command before it.
+          std::string pid, waits_in;
+          std::ifstream(folder_ / "pid") >> pid;
+          std::ifstream("/proc/" + pid + "/wchan") >> waits_in;
+          return waits_in.find("pipe_write") != std::string::npos;
+        }
+        return cirrolink::ReadWholeFile(err).find("> ") != std::string::npos;
+      });
+      Interrupt(SIGINT);
+      if (held_up) {
+        wait_until([&] {
+          drain();
+          return finished.load();
+        });
+      }
+      // An answer after all, should the interruption go unheard.
+      wait_until([&] { return finished.load(); });
+      if (!finished) {
+        ASSERT_EQ(write(writer, "cancel\n", 7), 7);
+      }
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const Finished put = VelmoraHost("put " + mine + " " + id + ":/mine.pdf");
+    const auto took = std::chrono::steady_clock::now() - started;
+    finished = true;
+    user.join();
+    if (held_up) {
+      drain();
+      close(terminal);
+    }
+
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_TRUE(WIFSIGNALED(put.status) && WTERMSIG(put.status) == SIGINT) << put.status;
+    EXPECT_THAT(held_up ? said : put.err, HasSubstr("interrupted, so nothing was saved"));
+    EXPECT_EQ(services_.Tree("sharepoint").Read("mine.pdf"), std::nullopt);
+    EXPECT_THAT(TempFiles(), testing::IsEmpty());
+  }
+  close(writer);
 }
 
 // Ctrl-C in the editor is the editor's: one that carries on is saved as usual.

@@ -1,9 +1,12 @@
 #include "standin/apps/host/interruption.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -33,17 +36,10 @@ sigset_t StopSignals() {
   _exit(128 + signal_number);
 }
 
-// Sent to the main thread to break off a read of the terminal: it is handled without restarting
-// the call.
-constexpr int kWakeSignal = SIGUSR1;
-
 }  // namespace
 
 Interruption::Interruption() : watched_(StopSignals()) {
-  struct sigaction wake = {};
-  wake.sa_handler = [](int) {};
-  sigemptyset(&wake.sa_mask);
-  sigaction(kWakeSignal, &wake, nullptr);
+  if (pipe2(wake_, O_CLOEXEC) != 0) throw std::system_error(errno, std::system_category(), "pipe");
   pthread_sigmask(SIG_BLOCK, &watched_, nullptr);
   if (sigismember(&watched_, SIGINT) || sigismember(&watched_, SIGTERM)) {
     std::thread([this] { Watch(); }).detach();
@@ -69,7 +65,8 @@ void Interruption::Watch() {
 
 void Interruption::Happen(int signal_number) {
   if (signal_.exchange(signal_number) != 0) EndBy(signal_number);
-  pthread_kill(main_thread_, kWakeSignal);
+  const char woken = 1;
+  if (write(wake_[1], &woken, 1) != 1) EndBy(signal_number);  // Nothing could wait for it.
 }
 
 void Interruption::HandOver() {

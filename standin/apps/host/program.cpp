@@ -70,6 +70,7 @@ Program::Program(CLI::App& app, Interruption& interruption)
                  "accounts) or legacy (default: graph, or v1 once the module has asked for it)")
       ->check(CLI::IsMember({"graph", "v1", "legacy"}));
   terminal_.stopped = [this] { return interrupted(); };
+  terminal_.woken = interruption_.woken();
   app.add_flag("--yes", terminal_.always_agree,
                "Press the first button of every alert, and OK in every dialog");
 }
