@@ -124,7 +124,13 @@ class VelmoraHostTest : public testing::Test {
         script.erase(script.begin());
       }
     }
-    if (waitpid(pid, &run.status, WNOHANG) == 0) {
+    // The terminal closes as the program ends, a moment before it can be waited for.
+    pid_t ended = 0;
+    while ((ended = waitpid(pid, &run.status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (ended == 0) {
       ADD_FAILURE() << "still running: " << run.out;
       kill(pid, SIGKILL);
       waitpid(pid, &run.status, 0);
