@@ -625,7 +625,27 @@ TEST_F(VelmoraHostTest, AnInterruptedCommandLeavesNothingBehind) {
   const std::string local = Quoted(LocalFile("big.pdf", big));
   const std::string got = Quoted(folder_ / "got.pdf");
 
-  enum Moment { kDownloading, kUploading };
+  // An editor found at the end of a PATH that takes a second to search, as one with a folder on a
+  // slow share does: each of its folders but the last is a chain of winding links that leads
+  // nowhere.
+  const auto ran = folder_ / "ran";
+  const auto editors = folder_ / "editors";
+  std::filesystem::create_directories(folder_ / "links");
+  for (int link = 0; link < 39; ++link) {
+    std::filesystem::create_symlink("././././././././././" + std::to_string(link + 1),
+                                    folder_ / "links" / std::to_string(link));
+  }
+  std::filesystem::create_symlink("nowhere", folder_ / "links/39");
+  std::filesystem::create_directory(editors);
+  cirrolink::WriteWholeFile(editors / "mark", "#!/bin/sh\necho ran >" + Quoted(ran) + "\n");
+  std::filesystem::permissions(editors / "mark", std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  std::string slow_path;
+  for (int folder = 0; folder < 50000; ++folder) slow_path += "0:";
+  const std::string far_editor =
+      "cd " + Quoted(folder_ / "links") + " && PATH=" + slow_path + Quoted(editors) + " ";
+
+  enum Moment { kDownloading, kUploading, kStartingTheEditor };
   const struct {
     std::string arguments;
     Moment moment;
@@ -636,10 +656,40 @@ TEST_F(VelmoraHostTest, AnInterruptedCommandLeavesNothingBehind) {
       {"edit " + id + ":/Plans/big.pdf -- true", kDownloading, "nothing was saved"},
       {"edit " + id + ":/Plans/big.pdf -- sh -c 'echo signed >>\"$0\"'", kUploading,
        "the edited copy is kept at " + scratch().string()},
+      {"edit " + id + ":/Plans/big.pdf -- mark", kStartingTheEditor,
+       "interrupted, so nothing was saved"},
   };
   for (const int signal : {SIGINT, SIGTERM}) {
     for (const auto& command : commands) {
       SCOPED_TRACE(command.arguments + (signal == SIGINT ? " at SIGINT" : " at SIGTERM"));
+      if (command.moment == kStartingTheEditor) {
+        // Once the copy is whole, the editor is looked for.
+        box.Put("Plans/big.pdf", big);
+        std::thread user([&] {
+          const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+          while (std::chrono::steady_clock::now() < deadline) {
+            std::error_code missing;
+            for (const auto& made : std::filesystem::directory_iterator(scratch(), missing)) {
+              if (std::filesystem::file_size(made.path() / "big.pdf", missing) == big.size()) {
+                return Interrupt(signal);
+              }
+            }
+          }
+        });
+        const Finished run = Shell("echo $$ >" + Quoted(folder_ / "pid") + "; " + far_editor +
+                                   Command(sandbox_.folder(), command.arguments, "exec "));
+        user.join();
+        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal) << run.status;
+        EXPECT_FALSE(std::filesystem::exists(ran)) << "the editor ran";
+        EXPECT_THAT(run.err, HasSubstr(command.said));
+        EXPECT_THAT(
+            std::vector<std::filesystem::path>(std::filesystem::directory_iterator(scratch()),
+                                               std::filesystem::directory_iterator()),
+            testing::IsEmpty());
+        std::filesystem::remove(ran);
+        box.Put("Plans/big.pdf", big);  // So that the next one has no copy in the cache.
+        continue;
+      }
       if (command.moment == kDownloading) {
         InterruptTheNextBoxDownload(signal);
       } else {

@@ -1,9 +1,11 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -194,9 +196,31 @@ void Put(Program& program, const std::string& local, const std::string& target) 
 
 enum class Run { kSucceeded, kFailed, kNotStarted };
 
+// The program that a shell would run for the name: a name without "/" is looked for in each folder
+// of PATH in turn, an empty one standing for the current folder.
+std::optional<std::string> FindProgram(const std::string& name) {
+  if (name.find('/') != std::string::npos) return name;
+  const char* path = std::getenv("PATH");
+  std::string_view folders = path ? path : "/usr/bin:/bin";
+  while (true) {
+    const std::size_t colon = folders.find(':');
+    const std::string_view folder = folders.substr(0, colon);
+    std::string candidate = (folder.empty() ? std::string(".") : std::string(folder)) + '/' + name;
+    std::error_code ignored;
+    if (access(candidate.c_str(), X_OK) == 0 && !fs::is_directory(candidate, ignored)) {
+      return candidate;
+    }
+    if (colon == std::string_view::npos) return std::nullopt;
+    folders.remove_prefix(colon + 1);
+  }
+}
+
 // Runs the command with `file` as its last argument. The signals that would stop velmora-host are
-// its own while it runs.
+// its own while it runs. The program is found first, which can take a while where PATH names a
+// slow folder, so that a Ctrl-C meanwhile keeps it from starting.
 Run RunCommand(Interruption& interruption, std::vector<std::string> command, const fs::path& file) {
+  const std::optional<std::string> program = FindProgram(command.front());
+  if (!program) return Run::kNotStarted;
   command.push_back(file.string());
   std::vector<char*> argv;
   for (std::string& argument : command) argv.push_back(argument.data());
@@ -210,8 +234,12 @@ Run RunCommand(Interruption& interruption, std::vector<std::string> command, con
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t child = 0;
-  interruption.HandOver();
-  const int spawned = posix_spawnp(&child, argv[0], nullptr, &attributes, argv.data(), environ);
+  if (!interruption.HandOver()) {
+    posix_spawnattr_destroy(&attributes);
+    return Run::kNotStarted;
+  }
+  const int spawned =
+      posix_spawn(&child, program->c_str(), nullptr, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   interruption.HandedTo(spawned == 0 ? child : 0);
   if (spawned != 0) return Run::kNotStarted;

@@ -69,9 +69,11 @@ void Interruption::Happen(int signal_number) {
   if (write(wake_[1], &woken, 1) != 1) EndBy(signal_number);  // Nothing could wait for it.
 }
 
-void Interruption::HandOver() {
+bool Interruption::HandOver() {
   const std::lock_guard lock(mutex_);
+  if (happened()) return false;
   handing_over_ = true;
+  return true;
 }
 
 void Interruption::HandedTo(pid_t child) {

@@ -29,8 +29,9 @@ class Interruption {
   int woken() const { return wake_[0]; }
   // Called before a program of the user's starts, then with its process id once it has, or 0 when
   // it could not start; and once it has ended, with 0 again. A signal that comes in between is
-  // passed on to it as soon as it is known.
-  void HandOver();
+  // passed on to it as soon as it is known. Answers false, and hands nothing over, once a signal
+  // has come: the program is then not to start.
+  [[nodiscard]] bool HandOver();
   void HandedTo(pid_t child);
   // Ends the program by the signal that interrupted it, if one did.
   void EndIfHappened() const;
