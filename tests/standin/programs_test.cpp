@@ -788,20 +788,30 @@ TEST_F(VelmoraHostTest, AnInterruptedSharePointCommandTellsOfItsCheckOut) {
 
   const struct {
     std::string arguments;
+    const char* method;
     const char* stopped_at;  // A request, or else the question of a check-in.
     std::string said;
-    const char* held;
+    const char* held;                    // Of the check-out; none is taken of a new document.
     std::optional<std::string> content;  // What the library holds afterwards.
+    std::string document = "plan.pdf";
+    std::string input;
   } commands[] = {
       // Its reply is lost, but the service has done it.
-      {"--yes edit " + plan + sign, "/checkout", "cannot open " + plan, "may still be",
+      {"--yes edit " + plan + sign, "POST", "/checkout",
+       "cannot open " + plan + ": interrupted, so nothing was saved", "may still be",
        "%PDF-1.7 plan\n"},
-      {"--yes edit " + plan + sign, "/content", "cannot save " + plan, "stays", std::nullopt},
-      {"--yes put " + mine + " " + plan, "/content", "cannot put " + plan, "stays", std::nullopt},
-      {"edit " + plan + sign, nullptr, "interrupted after the save", "stays",
+      {"--yes edit " + plan + sign, "PUT", "/content", "cannot save " + plan, "stays",
+       std::nullopt},
+      {"--yes put " + mine + " " + plan, "PUT", "/content", "cannot put " + plan, "stays",
+       std::nullopt},
+      {"edit " + plan + sign, nullptr, nullptr, "interrupted after the save", "stays",
        "%PDF-1.7 plan\nsigned\n"},
-      {"put " + mine + " " + plan, nullptr, "interrupted after the save", "stays",
+      {"put " + mine + " " + plan, nullptr, nullptr, "interrupted after the save", "stays",
        "%PDF-1.7 mine\n"},
+      // Stopped once the content is stored, while the title given to it is written.
+      {"put " + mine + " " + id + ":/new.pdf", "PATCH", "/listItem/fields",
+       "its content was stored even so", nullptr, "%PDF-1.7 mine\n", "new.pdf",
+       "open 0\ntype edt1 Mine\nok\nok\n"},
   };
   for (const auto& command : commands) {
     SCOPED_TRACE(command.arguments + " stopped at " +
@@ -809,10 +819,9 @@ TEST_F(VelmoraHostTest, AnInterruptedSharePointCommandTellsOfItsCheckOut) {
     tree.Put("plan.pdf", "%PDF-1.7 plan\n");
     Finished run;
     if (command.stopped_at) {
-      services_.Inject(Requests(command.stopped_at == std::string("/checkout") ? "POST" : "PUT",
-                                command.stopped_at),
+      services_.Inject(Requests(command.method, command.stopped_at),
                        fault::Before([&] { Interrupt(SIGINT); }), 1);
-      run = VelmoraHost(command.arguments);
+      run = VelmoraHost(command.arguments, command.input);
       services_.ClearFaults();
     } else {
       run = AtTerminal(command.arguments, check_out_then_stop);
@@ -820,14 +829,21 @@ TEST_F(VelmoraHostTest, AnInterruptedSharePointCommandTellsOfItsCheckOut) {
     }
     EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGINT) << run.status;
     EXPECT_THAT(run.err, HasSubstr(command.said));
-    EXPECT_THAT(run.err, HasSubstr(plan + " " + command.held + " checked out to you"));
+    if (command.said.find("nothing was saved") == std::string::npos) {
+      EXPECT_THAT(run.err, Not(HasSubstr("nothing was saved")));
+    }
     EXPECT_THAT(run.err, Not(HasSubstr("network")));
     EXPECT_THAT(run.err, Not(HasSubstr("Internet")));
-    EXPECT_NE(library.CheckedOutBy("plan.pdf"), "");
-    if (command.content) {
-      EXPECT_EQ(tree.Read("plan.pdf"), *command.content);
+    if (command.held) {
+      EXPECT_THAT(run.err, HasSubstr(plan + " " + command.held + " checked out to you"));
+      EXPECT_NE(library.CheckedOutBy(command.document), "");
+      library.CheckIn(command.document);
+    } else {
+      EXPECT_THAT(run.err, Not(HasSubstr("checked out")));
     }
-    library.CheckIn("plan.pdf");
+    if (command.content) {
+      EXPECT_EQ(tree.Read(command.document), *command.content);
+    }
   }
 }
 
