@@ -760,17 +760,24 @@ TEST_F(VelmoraHostTest, ASignalIgnoredAtStartStaysIgnored) {
 
   // So with the sandbox, which a script starts in the background and stops with a kill.
   const auto folder = folder_ / "sandbox";
-  ASSERT_EQ(Shell(Quoted(Program("cirrolink-sandbox")) + " --dir " + Quoted(folder) +
-                  " >/dev/null 2>&1 & echo $! >" + Quoted(folder_ / "pid"))
-                .status,
-            0);
+  std::string program = Program("cirrolink-sandbox").string();
+  std::string dir = folder.string();
+  std::vector<char*> argv = {const_cast<char*>("sh"),
+                             const_cast<char*>("-c"),
+                             const_cast<char*>("trap '' INT; exec \"$0\" --dir \"$1\""),
+                             program.data(),
+                             dir.data(),
+                             nullptr};
+  RunningSandbox sandbox;
+  ASSERT_EQ(posix_spawn(&sandbox.pid, "/bin/sh", nullptr, nullptr, argv.data(), environ), 0);
   for (int waited = 0; waited < 600 && !std::filesystem::exists(folder / "port"); ++waited) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  Interrupt(SIGINT);
+  kill(sandbox.pid, SIGINT);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_TRUE(std::filesystem::exists(folder / "port")) << "ended by Ctrl-C";
-  Interrupt(SIGTERM);
-  EXPECT_FALSE(std::filesystem::exists(folder / "port")) << "not ended by a kill";
+  EXPECT_EQ(sandbox.Stop(), 0);
+  EXPECT_FALSE(std::filesystem::exists(folder / "port"));
 }
 
 // A SharePoint command stopped after its check-out says that the document is still checked out,
