@@ -15,8 +15,8 @@ namespace standin {
 // the user's runs, such as an editor, a signal is its own: one sent to velmora-host alone is passed
 // on, one from the terminal has reached it already. A wait for the user's answer on the terminal
 // ends at the first signal, as if nobody had answered, however close to the start of the wait
-// the signal came. A signal that was ignored when the program
-// started stays ignored, by it and by the programs that it runs.
+// the signal came. A signal that was ignored when the program started stays ignored, by it and by
+// the programs that it runs.
 class Interruption {
  public:
   // Before any other thread starts, so that none of them receives the signals.
@@ -41,7 +41,7 @@ class Interruption {
   // Of the first signal; a second one ends the program.
   void Happen(int signal_number);
 
-  const sigset_t watched_;
+  const sigset_t watched_;  // The signals above that were not ignored at the start.
   std::atomic<int> signal_ = 0;
   int wake_[2] = {-1, -1};
   std::mutex mutex_;
