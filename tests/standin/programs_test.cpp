@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <span>
@@ -71,10 +73,71 @@ class VelmoraHostTest : public testing::Test {
 
   Finished VelmoraHostOf(const std::filesystem::path& sandbox, const std::string& arguments,
                          const std::string& input = {}) {
-    return Shell("echo $$ >" + Quoted(folder_ / "pid") + "; TMPDIR=" + Quoted(scratch()) +
-                     " exec " + Quoted(Program("velmora-host")) + " --home " +
-                     Quoted(folder_ / "home") + " --sandbox " + Quoted(sandbox) + " " + arguments,
-                 input);
+    return Shell(
+        "echo $$ >" + Quoted(folder_ / "pid") + "; " + Command(sandbox, arguments, "exec "), input);
+  }
+
+  // The line that runs it, for a shell.
+  std::string Command(const std::filesystem::path& sandbox, const std::string& arguments,
+                      const char* how = "") const {
+    return "TMPDIR=" + Quoted(scratch()) + " " + how + Quoted(Program("velmora-host")) +
+           " --home " + Quoted(folder_ / "home") + " --sandbox " + Quoted(sandbox) + " " +
+           arguments;
+  }
+
+  // Text that the program writes, and what the user types once it has.
+  struct Typed {
+    std::string after;
+    std::string keys;  // "\x03" is Ctrl-C.
+  };
+
+  // Runs it on a terminal of its own, where a user answers its prompts in turn; all that it
+  // writes comes back as `out`. Ends it after 20 seconds.
+  Finished AtTerminal(const std::string& arguments, std::vector<Typed> script) {
+    std::string line = "echo $$ >" + Quoted(folder_ / "pid") + "; " +
+                       Command(sandbox_.folder(), arguments, "exec ");
+    std::vector<char*> argv = {const_cast<char*>("sh"), const_cast<char*>("-c"), line.data(),
+                               nullptr};
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+      execv("/bin/sh", argv.data());
+      _exit(127);
+    }
+    Finished run;
+    if (pid < 0) return run;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::size_t seen = 0;  // Where the next prompt is looked for.
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd ready = {.fd = terminal, .events = POLLIN};
+      if (poll(&ready, 1, 100) > 0) {
+        char block[4096];
+        const ssize_t count = read(terminal, block, sizeof block);
+        if (count <= 0) break;
+        run.out.append(block, count);
+      }
+      if (!script.empty() && run.out.find(script.front().after, seen) != std::string::npos) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(write(terminal, script.front().keys.data(), script.front().keys.size()),
+                  static_cast<ssize_t>(script.front().keys.size()));
+        seen = run.out.size();
+        script.erase(script.begin());
+      }
+    }
+    // The terminal closes as the program ends, a moment before it can be waited for.
+    pid_t ended = 0;
+    while ((ended = waitpid(pid, &run.status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (ended == 0) {
+      ADD_FAILURE() << "still running: " << run.out;
+      kill(pid, SIGKILL);
+      waitpid(pid, &run.status, 0);
+    }
+    close(terminal);
+    EXPECT_THAT(script, testing::IsEmpty()) << run.out;
+    return run;
   }
 
   // Returns once it is ready, or has given up.
@@ -112,6 +175,7 @@ class VelmoraHostTest : public testing::Test {
             std::filesystem::directory_iterator()};
   }
 
+  // A standard input or error that is a named pipe is the test's own to feed or to read.
   Finished Shell(const std::string& line, const std::string& input = {}) {
     const auto err = folder_ / "stderr";
     if (!std::filesystem::is_fifo(folder_ / "stdin")) {
@@ -126,7 +190,7 @@ class VelmoraHostTest : public testing::Test {
     while (const std::size_t count = fread(block, 1, sizeof block, out))
       run.out.append(block, count);
     run.status = pclose(out);
-    run.err = cirrolink::ReadWholeFile(err);
+    if (!std::filesystem::is_fifo(err)) run.err = cirrolink::ReadWholeFile(err);
     return run;
   }
 
@@ -561,7 +625,27 @@ TEST_F(VelmoraHostTest, AnInterruptedCommandLeavesNothingBehind) {
   const std::string local = Quoted(LocalFile("big.pdf", big));
   const std::string got = Quoted(folder_ / "got.pdf");
 
-  enum Moment { kDownloading, kUploading };
+  // An editor found at the end of a PATH that takes a second to search, as one with a folder on a
+  // slow share does: each of its folders but the last is a chain of winding links that leads
+  // nowhere.
+  const auto ran = folder_ / "ran";
+  const auto editors = folder_ / "editors";
+  std::filesystem::create_directories(folder_ / "links");
+  for (int link = 0; link < 39; ++link) {
+    std::filesystem::create_symlink("././././././././././" + std::to_string(link + 1),
+                                    folder_ / "links" / std::to_string(link));
+  }
+  std::filesystem::create_symlink("nowhere", folder_ / "links/39");
+  std::filesystem::create_directory(editors);
+  cirrolink::WriteWholeFile(editors / "mark", "#!/bin/sh\necho ran >" + Quoted(ran) + "\n");
+  std::filesystem::permissions(editors / "mark", std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  std::string slow_path;
+  for (int folder = 0; folder < 50000; ++folder) slow_path += "0:";
+  const std::string far_editor =
+      "cd " + Quoted(folder_ / "links") + " && PATH=" + slow_path + Quoted(editors) + " ";
+
+  enum Moment { kDownloading, kUploading, kStartingTheEditor };
   const struct {
     std::string arguments;
     Moment moment;
@@ -572,10 +656,40 @@ TEST_F(VelmoraHostTest, AnInterruptedCommandLeavesNothingBehind) {
       {"edit " + id + ":/Plans/big.pdf -- true", kDownloading, "nothing was saved"},
       {"edit " + id + ":/Plans/big.pdf -- sh -c 'echo signed >>\"$0\"'", kUploading,
        "the edited copy is kept at " + scratch().string()},
+      {"edit " + id + ":/Plans/big.pdf -- mark", kStartingTheEditor,
+       "interrupted, so nothing was saved"},
   };
   for (const int signal : {SIGINT, SIGTERM}) {
     for (const auto& command : commands) {
       SCOPED_TRACE(command.arguments + (signal == SIGINT ? " at SIGINT" : " at SIGTERM"));
+      if (command.moment == kStartingTheEditor) {
+        // Once the copy is whole, the editor is looked for.
+        box.Put("Plans/big.pdf", big);
+        std::thread user([&] {
+          const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+          while (std::chrono::steady_clock::now() < deadline) {
+            std::error_code missing;
+            for (const auto& made : std::filesystem::directory_iterator(scratch(), missing)) {
+              if (std::filesystem::file_size(made.path() / "big.pdf", missing) == big.size()) {
+                return Interrupt(signal);
+              }
+            }
+          }
+        });
+        const Finished run = Shell("echo $$ >" + Quoted(folder_ / "pid") + "; " + far_editor +
+                                   Command(sandbox_.folder(), command.arguments, "exec "));
+        user.join();
+        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal) << run.status;
+        EXPECT_FALSE(std::filesystem::exists(ran)) << "the editor ran";
+        EXPECT_THAT(run.err, HasSubstr(command.said));
+        EXPECT_THAT(
+            std::vector<std::filesystem::path>(std::filesystem::directory_iterator(scratch()),
+                                               std::filesystem::directory_iterator()),
+            testing::IsEmpty());
+        std::filesystem::remove(ran);
+        box.Put("Plans/big.pdf", big);  // So that the next one has no copy in the cache.
+        continue;
+      }
       if (command.moment == kDownloading) {
         InterruptTheNextBoxDownload(signal);
       } else {
@@ -626,7 +740,122 @@ TEST_F(VelmoraHostTest, AnInterruptedLargeSaveEndsItsUploadSession) {
   }
 }
 
-// A dialog that waits for the user's answer is cancelled at Ctrl-C.
+// A shell that runs a command in the background, with no job control, starts it with Ctrl-C and
+// SIGQUIT ignored: the terminal's Ctrl-C is not for it, and it carries on.
+TEST_F(VelmoraHostTest, ASignalIgnoredAtStartStaysIgnored) {
+  const std::string id = AddAccount("box");
+  ItemTree& box = services_.Tree("box");
+  box.MakeFolder("Plans");
+  services_.Inject(Requests("POST", "/content"), fault::Before([&] {
+                     Interrupt(SIGINT);
+                     Interrupt(SIGQUIT);
+                   }),
+                   1);
+  const Finished put =
+      Shell(Command(sandbox_.folder(), "put " + Quoted(LocalFile("mine.pdf", "mine")) + " " + id +
+                                           ":/Plans/mine.pdf") +
+            " & echo $! >" + Quoted(folder_ / "pid") + "; wait $!");
+  EXPECT_EQ(put.status, 0) << put.err;
+  EXPECT_EQ(box.Read("Plans/mine.pdf"), "mine");
+
+  // So with the sandbox, which a script starts in the background and stops with a kill.
+  const auto folder = folder_ / "sandbox";
+  std::string program = Program("cirrolink-sandbox").string();
+  std::string dir = folder.string();
+  std::vector<char*> argv = {const_cast<char*>("sh"),
+                             const_cast<char*>("-c"),
+                             const_cast<char*>("trap '' INT; exec \"$0\" --dir \"$1\""),
+                             program.data(),
+                             dir.data(),
+                             nullptr};
+  RunningSandbox sandbox;
+  ASSERT_EQ(posix_spawn(&sandbox.pid, "/bin/sh", nullptr, nullptr, argv.data(), environ), 0);
+  for (int waited = 0; waited < 600 && !std::filesystem::exists(folder / "port"); ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  kill(sandbox.pid, SIGINT);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(std::filesystem::exists(folder / "port")) << "ended by Ctrl-C";
+  EXPECT_EQ(sandbox.Stop(), 0);
+  EXPECT_FALSE(std::filesystem::exists(folder / "port"));
+}
+
+// A SharePoint command stopped after its check-out says that the document is still checked out,
+// whether the Ctrl-C came on the way or at the question of a check-in; and no alert blames the
+// network for what the Ctrl-C cut short.
+TEST_F(VelmoraHostTest, AnInterruptedSharePointCommandTellsOfItsCheckOut) {
+  const std::string id = AddTeamSite();
+  ItemTree& tree = services_.Tree("sharepoint");
+  microsoft::Drive& library = services_.Get<microsoft::Microsoft>().Library();
+  const std::string plan = id + ":/plan.pdf";
+  const std::string mine = Quoted(LocalFile("mine.pdf", "%PDF-1.7 mine\n"));
+  const std::string sign = " -- sh -c 'echo signed >>\"$0\"'";
+  const std::vector<Typed> check_out_then_stop = {{"Check Out & Open", "1\r"},
+                                                  {"check in now?", "\x03"}};
+
+  const struct {
+    std::string arguments;
+    const char* method;
+    const char* stopped_at;  // A request, or else the question of a check-in.
+    std::string said;
+    const char* held;                    // Of the check-out; none is taken of a new document.
+    std::optional<std::string> content;  // What the library holds afterwards.
+    std::string document = "plan.pdf";
+    std::string input;
+  } commands[] = {
+      // Its reply is lost, but the service has done it.
+      {"--yes edit " + plan + sign, "POST", "/checkout",
+       "cannot open " + plan + ": interrupted, so nothing was saved", "may still be",
+       "%PDF-1.7 plan\n"},
+      {"--yes edit " + plan + sign, "PUT", "/content", "cannot save " + plan, "stays",
+       std::nullopt},
+      {"--yes put " + mine + " " + plan, "PUT", "/content", "cannot put " + plan, "stays",
+       std::nullopt},
+      {"edit " + plan + sign, nullptr, nullptr, "interrupted after the save", "stays",
+       "%PDF-1.7 plan\nsigned\n"},
+      {"put " + mine + " " + plan, nullptr, nullptr, "interrupted after the save", "stays",
+       "%PDF-1.7 mine\n"},
+      // Stopped once the content is stored, while the title given to it is written.
+      {"put " + mine + " " + id + ":/new.pdf", "PATCH", "/listItem/fields",
+       "its content was stored even so", nullptr, "%PDF-1.7 mine\n", "new.pdf",
+       "open 0\ntype edt1 Mine\nok\nok\n"},
+  };
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command.arguments + " stopped at " +
+                 (command.stopped_at ? command.stopped_at : "the check-in"));
+    tree.Put("plan.pdf", "%PDF-1.7 plan\n");
+    Finished run;
+    if (command.stopped_at) {
+      services_.Inject(Requests(command.method, command.stopped_at),
+                       fault::Before([&] { Interrupt(SIGINT); }), 1);
+      run = VelmoraHost(command.arguments, command.input);
+      services_.ClearFaults();
+    } else {
+      run = AtTerminal(command.arguments, check_out_then_stop);
+      run.err = run.out;
+    }
+    EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGINT) << run.status;
+    EXPECT_THAT(run.err, HasSubstr(command.said));
+    if (command.said.find("nothing was saved") == std::string::npos) {
+      EXPECT_THAT(run.err, Not(HasSubstr("nothing was saved")));
+    }
+    EXPECT_THAT(run.err, Not(HasSubstr("network")));
+    EXPECT_THAT(run.err, Not(HasSubstr("Internet")));
+    if (command.held) {
+      EXPECT_THAT(run.err, HasSubstr(plan + " " + command.held + " checked out to you"));
+      EXPECT_NE(library.CheckedOutBy(command.document), "");
+      library.CheckIn(command.document);
+    } else {
+      EXPECT_THAT(run.err, Not(HasSubstr("checked out")));
+    }
+    if (command.content) {
+      EXPECT_EQ(tree.Read(command.document), *command.content);
+    }
+  }
+}
+
+// A dialog that waits for the user's answer is cancelled at Ctrl-C, even one that it is still
+// asking when the Ctrl-C comes, held up by a terminal that takes no more for now.
 TEST_F(VelmoraHostTest, CtrlCCancelsADialogThatWaits) {
   const std::string id = AddTeamSite();
   const auto input = folder_ / "stdin";
@@ -634,38 +863,77 @@ TEST_F(VelmoraHostTest, CtrlCCancelsADialogThatWaits) {
   ASSERT_EQ(mkfifo(input.c_str(), 0600), 0);
   const int writer = open(input.c_str(), O_RDWR);  // Keeps it open, so that reading it waits.
   ASSERT_GE(writer, 0);
+  const std::string mine = Quoted(LocalFile("mine.pdf", "%PDF-1.7 mine\n"));
 
-  std::atomic<bool> finished = false;
-  std::thread user([&] {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    const auto wait_until = [&](const std::function<bool()>& done) {
-      while (!done() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (const bool held_up : {false, true}) {
+    SCOPED_TRACE(held_up ? "while it asks" : "while it waits");
+    const auto err = folder_ / "stderr";
+    int terminal = -1;  // The reading end of the error's pipe, once it is full.
+    if (held_up) {
+      std::filesystem::remove(err);
+      ASSERT_EQ(mkfifo(err.c_str(), 0600), 0);
+      terminal = open(err.c_str(), O_RDWR | O_NONBLOCK);
+      ASSERT_GE(terminal, 0);
+      const std::string block(4096, '.');
+      while (write(terminal, block.data(), block.size()) > 0) {
+      }
+    }
+    std::string said;
+    const auto drain = [&] {
+      char block[4096];
+      for (ssize_t count; (count = read(terminal, block, sizeof block)) > 0;) {
+        said.append(block, count);
       }
     };
-    wait_until([&] {
-      return cirrolink::ReadWholeFile(folder_ / "stderr").find("> ") != std::string::npos;
-    });
-    Interrupt(SIGINT);
-    // An answer after all, should the interruption go unheard.
-    wait_until([&] { return finished.load(); });
-    if (!finished) {
-      ASSERT_EQ(write(writer, "cancel\n", 7), 7);
-    }
-  });
-  const auto started = std::chrono::steady_clock::now();
-  const Finished put = VelmoraHost("put " + Quoted(LocalFile("mine.pdf", "%PDF-1.7 mine\n")) + " " +
-                                   id + ":/mine.pdf");
-  const auto took = std::chrono::steady_clock::now() - started;
-  finished = true;
-  user.join();
-  close(writer);
 
-  EXPECT_LT(took, std::chrono::seconds(5));
-  EXPECT_TRUE(WIFSIGNALED(put.status) && WTERMSIG(put.status) == SIGINT) << put.status;
-  EXPECT_THAT(put.err, HasSubstr("interrupted"));
-  EXPECT_EQ(services_.Tree("sharepoint").Read("mine.pdf"), std::nullopt);
-  EXPECT_THAT(TempFiles(), testing::IsEmpty());
+    std::atomic<bool> finished = false;
+    std::thread user([&] {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      const auto wait_until = [&](const std::function<bool()>& done) {
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+      };
+      wait_until([&] {
+        if (held_up) {
+          // Blocked in writing to it. The pid may still be that of a command before it.
+          std::string pid, waits_in;
+          std::ifstream(folder_ / "pid") >> pid;
+          std::ifstream("/proc/" + pid + "/wchan") >> waits_in;
+          return waits_in.find("pipe_write") != std::string::npos;
+        }
+        return cirrolink::ReadWholeFile(err).find("> ") != std::string::npos;
+      });
+      Interrupt(SIGINT);
+      if (held_up) {
+        wait_until([&] {
+          drain();
+          return finished.load();
+        });
+      }
+      // An answer after all, should the interruption go unheard.
+      wait_until([&] { return finished.load(); });
+      if (!finished) {
+        ASSERT_EQ(write(writer, "cancel\n", 7), 7);
+      }
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const Finished put = VelmoraHost("put " + mine + " " + id + ":/mine.pdf");
+    const auto took = std::chrono::steady_clock::now() - started;
+    finished = true;
+    user.join();
+    if (held_up) {
+      drain();
+      close(terminal);
+    }
+
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_TRUE(WIFSIGNALED(put.status) && WTERMSIG(put.status) == SIGINT) << put.status;
+    EXPECT_THAT(held_up ? said : put.err, HasSubstr("interrupted, so nothing was saved"));
+    EXPECT_EQ(services_.Tree("sharepoint").Read("mine.pdf"), std::nullopt);
+    EXPECT_THAT(TempFiles(), testing::IsEmpty());
+  }
+  close(writer);
 }
 
 // Ctrl-C in the editor is the editor's: one that carries on is saved as usual.
@@ -898,6 +1166,42 @@ TEST_F(VelmoraHostTest, AHandedOutCopyStaysUntilItIsReleased) {
   EXPECT_EQ(cirrolink::ReadWholeFile(mine), "mine");
 }
 
+// On a file system that keeps no locks nobody can tell whether another velmora-host runs on the
+// profile: the commands work, and nothing is swept. A sandbox cannot tell whether another one
+// serves its folder, and refuses to run, saying why.
+TEST_F(VelmoraHostTest, WithoutLocksTheCommandsStillRun) {
+  const std::string id = AddAccount("box");
+  services_.Tree("box").Put("Plans/plan.pdf", "%PDF-1.7 plan\n");
+  const auto left = folder_ / "home/temp/left-by-a-crash";
+  cirrolink::WriteWholeFile(left, "half a document");
+  const std::string without_locks =
+      "LD_PRELOAD=" CIRROLINK_NO_LOCKS_LIBRARY " ASAN_OPTIONS=verify_asan_link_order=0 ";
+
+  const struct {
+    std::string arguments;
+    std::string out;
+  } commands[] = {
+      {"accounts", "box\t" + id + "\tBox (Personal)\n"},
+      {"ls " + id + ":/Plans", "plan.pdf\n"},
+      {"put " + Quoted(LocalFile("mine.pdf", "mine")) + " " + id + ":/Plans/mine.pdf", ""},
+      {"edit " + id + ":/Plans/mine.pdf -- sh -c 'echo signed >>\"$0\"'", ""},
+  };
+  for (const auto& command : commands) {
+    const Finished run = Shell(without_locks + Command(sandbox_.folder(), command.arguments));
+    EXPECT_EQ(run.status, 0) << command.arguments << ": " << run.err;
+    EXPECT_EQ(run.out, command.out) << command.arguments;
+  }
+  EXPECT_EQ(services_.Tree("box").Read("Plans/mine.pdf"), "minesigned\n");
+  EXPECT_TRUE(std::filesystem::exists(left));
+
+  const Finished sandbox =
+      Shell(without_locks + "timeout 5 " + Quoted(Program("cirrolink-sandbox")) + " --dir " +
+            Quoted(folder_ / "sandbox"));
+  EXPECT_EQ(WEXITSTATUS(sandbox.status), 1) << "it did not stop by itself";
+  EXPECT_THAT(sandbox.err, testing::MatchesRegex("cirrolink-sandbox: cannot lock [^\n]*\n"));
+  EXPECT_THAT(sandbox.err, Not(HasSubstr("another")));
+}
+
 // Messages that a new user meets first.
 TEST_F(VelmoraHostTest, TheMessagesLeadTheUserRight) {
   // Each operation with the parameters that it needs beyond ACCOUNT:/PATH.
@@ -926,16 +1230,69 @@ TEST_F(VelmoraHostTest, TheMessagesLeadTheUserRight) {
     EXPECT_THAT(run.err, testing::EndsWith(id + ":/Plans: it is a folder\n")) << arguments;
   }
 
-  // The upload arrives and is stored, but its reply is lost on the way.
-  services_.Inject(Requests("POST", "/content"),
-                   [](const http::Request& request, const http::Handler& serve) {
-                     serve(request);
-                     return std::optional<http::Reply>();
-                   });
-  const Finished put = VelmoraHost("put " + mine + " " + id + ":/Plans/mine.pdf");
-  EXPECT_NE(put.status, 0);
-  EXPECT_THAT(put.err, HasSubstr("may have been stored"));
-  EXPECT_THAT(put.err, HasSubstr("ls " + id + ":/Plans"));
+  // What a line says of a document is what became of it: a reply lost on the way leaves the
+  // content perhaps stored, but only the content's; a copy that the editor took away is not kept.
+  const Fault lost = [](const http::Request& request, const http::Handler& serve) {
+    serve(request);
+    return std::optional<http::Reply>();
+  };
+  // Signed in again, with tokens so short-lived that each request refreshes its token first.
+  services_.OAuth("box").SetTokenLifetime(std::chrono::seconds(120));
+  ASSERT_EQ(AddAccount("box"), id);
+  ASSERT_EQ(VelmoraHost("put " + mine + " " + id + ":/Plans/mine.pdf").status, 0);
+  const auto fifo = folder_ / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::function<void()> fault;
+    std::string line;  // For a shell.
+    std::string said;
+    std::vector<std::string> not_said;
+  } commands[] = {
+      // The upload arrives and is stored, but its reply is lost on the way.
+      {[&] { services_.Inject(Requests("POST", "/content"), lost); },
+       Command(sandbox_.folder(), "put " + mine + " " + id + ":/Plans/lost.pdf"),
+       "may have been stored even so: see velmora-host ls " + id + ":/Plans",
+       {}},
+      {nullptr,
+       Command(sandbox_.folder(), "edit " + id + ":/Plans/mine.pdf -- rm"),
+       "rm removed the copy, so nothing was saved",
+       {"not found", "kept"}},
+      {nullptr,
+       Command(sandbox_.folder(), "edit " + id + ":/Plans/mine.pdf -- sh -c 'rm \"$0\"; exit 1'"),
+       "sh removed the copy, so nothing was saved",
+       {"not found", "kept"}},
+      // The pipe comes in place of the standard input that the shell gives the group.
+      {nullptr,
+       "echo mine | { " + Command(sandbox_.folder(), "put /dev/stdin " + id + ":/Plans/in.pdf") +
+           " 0<&3 3<&-; } 3<&0",
+       "cannot put /dev/stdin: it is not a file",
+       {"no such file"}},
+      {nullptr,
+       Command(sandbox_.folder(), "put " + Quoted(fifo) + " " + id + ":/Plans/in.pdf"),
+       "cannot put " + fifo.string() + ": it is not a file",
+       {"no such file"}},
+      // Only the refresh of the token is lost; the upload is refused outright.
+      {[&] {
+         services_.Inject(Requests("POST", "/oauth2/token"), lost, 1);
+         services_.Inject(Requests("POST", "/content"), fault::Status(403));
+       },
+       Command(sandbox_.folder(), "put " + mine + " " + id + ":/Plans/refused.pdf"),
+       "cannot put " + id + ":/Plans/refused.pdf",
+       {"stored"}},
+  };
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command.line);
+    if (command.fault) command.fault();
+    const Finished run = Shell(command.line);
+    services_.ClearFaults();
+    EXPECT_NE(run.status, 0);
+    EXPECT_THAT(run.err, testing::MatchesRegex("velmora-host: [^\n]*\n"));
+    EXPECT_THAT(run.err, HasSubstr(command.said));
+    for (const std::string& wrong : command.not_said) EXPECT_THAT(run.err, Not(HasSubstr(wrong)));
+  }
+  EXPECT_THAT(std::vector<std::filesystem::path>(std::filesystem::directory_iterator(scratch()),
+                                                 std::filesystem::directory_iterator()),
+              testing::IsEmpty());
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -73,22 +75,61 @@ std::string FolderOf(const AccountLocation& location) {
   return location.account_id + ":" + (folder.empty() ? "/" : folder);
 }
 
-// What is said of a save that failed: one whose request went out whole may have been stored even
-// so, and one that was interrupted before that was not.
+// What is said of a SharePoint check-out that the command took and has not given back, or
+// nothing.
+std::string CheckOutNote(Program& program, const std::string& target) {
+  std::string held;
+  switch (program.requests().check_out()) {
+    case RequestWatch::CheckOut::kNone:
+      return {};
+    case RequestWatch::CheckOut::kHeld:
+      held = " stays checked out to you";
+      break;
+    case RequestWatch::CheckOut::kPerhapsHeld:
+      held = " may still be checked out to you";
+      break;
+  }
+  return target + held + " (velmora-host menu " + target +
+         " SPCheckIn checks it in, SPDiscardCheckOut gives it up)";
+}
+
+// A failure's line, with what became of the check-out.
+std::string WithCheckOut(Program& program, const std::string& target, std::string said) {
+  const std::string note = CheckOutNote(program, target);
+  return note.empty() ? said : said + "; " + note;
+}
+
+// What is said of a save that failed: one whose content went out whole and got no reply may have
+// been stored even so, one that a service took was, and otherwise an interrupted one was not.
 std::string SaveFailure(Program& program, const AccountLocation& location,
-                        velmora::ErrorCode error) {
+                        const std::string& target, velmora::ErrorCode error) {
   // Another velmora-host of the profile may have unlinked it while this one held the document.
   const auto stored = ReadAccountFile(program.host().accounts().file());
   const bool unlinked = stored && std::ranges::none_of(*stored, [&](const StoredAccount& account) {
                           return account.id == location.account_id;
                         });
   std::string said = unlinked ? "the account was unlinked meanwhile" : program.Explain(error);
-  if (program.sent_unanswered()) {
-    said += "; it may have been stored even so: see velmora-host ls " + FolderOf(location);
-  } else if (program.interrupted()) {
-    said += ", so nothing was saved";
+  switch (program.requests().stored()) {
+    case RequestWatch::Stored::kPerhaps:
+      said += "; it may have been stored even so: see velmora-host ls " + FolderOf(location);
+      break;
+    case RequestWatch::Stored::kYes:
+      said += "; its content was stored even so: see velmora-host ls " + FolderOf(location);
+      break;
+    case RequestWatch::Stored::kNothing:
+      if (program.interrupted()) said += ", so nothing was saved";
+      break;
   }
-  return said;
+  return WithCheckOut(program, target, said);
+}
+
+// After a command that did its work: a check-out that it keeps, since the check-in was declined
+// or interrupted, is told.
+void TellCheckOut(Program& program, const std::string& target) {
+  const std::string note = CheckOutNote(program, target);
+  if (note.empty()) return;
+  if (program.interrupted()) throw std::runtime_error("interrupted after the save: " + note);
+  std::cerr << note << '\n';
 }
 
 void Get(Program& program, const std::string& source, const std::string& local) {
@@ -123,8 +164,14 @@ void Put(Program& program, const std::string& local, const std::string& target) 
   if (fs::is_directory(local, error)) {
     throw std::runtime_error("cannot put " + local + ": it is a folder");
   }
-  if (!fs::is_regular_file(local, error)) {
+  if (!fs::exists(local, error)) {
     throw std::runtime_error("cannot put " + local + ": there is no such file");
+  }
+  // A pipe or a device has no size to upload by, and can be read only once.
+  if (!fs::is_regular_file(local, error)) {
+    throw std::runtime_error("cannot put " + local +
+                             ": it is not a file, and put needs one (copy what it gives into a "
+                             "file first)");
   }
   const RemoteAccount account = FindAccount(program.host(), location.account_id);
   const SaveOutcome put = UploadDocument(account, local, location.location);
@@ -141,16 +188,39 @@ void Put(Program& program, const std::string& local, const std::string& target) 
   }
   if (put.error) {
     throw std::runtime_error("cannot put " + target + ": " +
-                             SaveFailure(program, location, put.error));
+                             SaveFailure(program, location, target, put.error));
   }
   TellWhereItWent(location, put.saved_as, "put");
+  TellCheckOut(program, target);
 }
 
 enum class Run { kSucceeded, kFailed, kNotStarted };
 
+// The program that a shell would run for the name: a name without "/" is looked for in each folder
+// of PATH in turn, an empty one standing for the current folder.
+std::optional<std::string> FindProgram(const std::string& name) {
+  if (name.find('/') != std::string::npos) return name;
+  const char* path = std::getenv("PATH");
+  std::string_view folders = path ? path : "/usr/bin:/bin";
+  while (true) {
+    const std::size_t colon = folders.find(':');
+    const std::string_view folder = folders.substr(0, colon);
+    std::string candidate = (folder.empty() ? std::string(".") : std::string(folder)) + '/' + name;
+    std::error_code ignored;
+    if (access(candidate.c_str(), X_OK) == 0 && !fs::is_directory(candidate, ignored)) {
+      return candidate;
+    }
+    if (colon == std::string_view::npos) return std::nullopt;
+    folders.remove_prefix(colon + 1);
+  }
+}
+
 // Runs the command with `file` as its last argument. The signals that would stop velmora-host are
-// its own while it runs.
+// its own while it runs. The program is found first, which can take a while where PATH names a
+// slow folder, so that a Ctrl-C meanwhile keeps it from starting.
 Run RunCommand(Interruption& interruption, std::vector<std::string> command, const fs::path& file) {
+  const std::optional<std::string> program = FindProgram(command.front());
+  if (!program) return Run::kNotStarted;
   command.push_back(file.string());
   std::vector<char*> argv;
   for (std::string& argument : command) argv.push_back(argument.data());
@@ -164,8 +234,12 @@ Run RunCommand(Interruption& interruption, std::vector<std::string> command, con
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t child = 0;
-  interruption.HandOver();
-  const int spawned = posix_spawnp(&child, argv[0], nullptr, &attributes, argv.data(), environ);
+  if (!interruption.HandOver()) {
+    posix_spawnattr_destroy(&attributes);
+    return Run::kNotStarted;
+  }
+  const int spawned =
+      posix_spawn(&child, program->c_str(), nullptr, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   interruption.HandedTo(spawned == 0 ? child : 0);
   if (spawned != 0) return Run::kNotStarted;
@@ -193,34 +267,40 @@ void Edit(Program& program, const std::string& target, const std::vector<std::st
       });
   const std::string kept =
       outcome.kept ? "; the edited copy is kept at " + outcome.kept->string() : "";
+  const auto fail = [&](const std::string& said) {
+    throw std::runtime_error(WithCheckOut(program, target, said));
+  };
+  std::error_code missing;
+  if (run != Run::kNotStarted && outcome.kept && !fs::exists(*outcome.kept, missing)) {
+    fs::remove_all(outcome.kept->parent_path(), missing);
+    fail(command.front() + " removed the copy, so nothing was saved");
+  }
   if (!outcome.edited && run == Run::kNotStarted && outcome.kept) {
     std::error_code ignored;
     fs::remove_all(outcome.kept->parent_path(), ignored);  // Nothing changed it.
-    if (program.interrupted()) {
-      throw std::runtime_error("cannot edit " + target + ": interrupted, so nothing was saved");
-    }
-    throw std::runtime_error("cannot run " + command.front() + ", so nothing was saved");
+    if (program.interrupted())
+      fail("cannot edit " + target + ": interrupted, so nothing was saved");
+    fail("cannot run " + command.front() + ", so nothing was saved");
   }
-  if (!outcome.edited && outcome.kept) {
-    throw std::runtime_error(command.front() + " failed, so nothing was saved" + kept);
-  }
+  if (!outcome.edited && outcome.kept)
+    fail(command.front() + " failed, so nothing was saved" + kept);
   // Only a document that was opened and edited can fail to be saved.
   if (outcome.error && outcome.edited) {
     throw std::runtime_error("cannot save " + target + ": " +
-                             SaveFailure(program, location, outcome.error) + kept);
+                             SaveFailure(program, location, target, outcome.error) + kept);
   }
   if (outcome.error == velmora::kErrorBadArgument && IsFolder(account, location.location)) {
-    throw std::runtime_error("cannot edit " + target + ": it is a folder");
+    fail("cannot edit " + target + ": it is a folder");
   }
   if (outcome.error && program.interrupted()) {
-    throw std::runtime_error("cannot open " + target + ": interrupted, so nothing was saved" +
-                             kept);
+    fail("cannot open " + target + ": interrupted, so nothing was saved" + kept);
   }
-  Check(program, outcome.error, "cannot open " + target + kept);
+  if (outcome.error) fail("cannot open " + target + ": " + program.Explain(outcome.error) + kept);
   if (!outcome.changed) {
     std::cout << command.front() << " changed nothing, so nothing was saved\n";
   }
   TellWhereItWent(location, outcome.saved_as, "edit");
+  TellCheckOut(program, target);
 }
 
 void Unlink(Host& host, const std::string& id) {

@@ -1,52 +1,55 @@
 #include "standin/apps/host/interruption.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <system_error>
 #include <thread>
 #include <utility>
 
 namespace standin {
 namespace {
 
+// Those of them that were not ignored when the program started: one that was, as a shell ignores
+// Ctrl-C for a command that it runs in the background, stays so.
 sigset_t StopSignals() {
   sigset_t signals;
   sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
+  for (const int signal_number : {SIGINT, SIGTERM}) {
+    struct sigaction taken = {};
+    sigaction(signal_number, nullptr, &taken);
+    if (taken.sa_handler != SIG_IGN) sigaddset(&signals, signal_number);
+  }
   return signals;
 }
 
 [[noreturn]] void EndBy(int signal_number) {
   signal(signal_number, SIG_DFL);
-  const sigset_t signals = StopSignals();
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, signal_number);
   pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
   raise(signal_number);
-  _exit(128 + signal_number);  // Only if the signal was ignored when the program started.
+  _exit(128 + signal_number);
 }
-
-// Sent to the main thread to break off a read of the terminal: it is handled without restarting
-// the call.
-constexpr int kWakeSignal = SIGUSR1;
 
 }  // namespace
 
-Interruption::Interruption() {
-  struct sigaction wake = {};
-  wake.sa_handler = [](int) {};
-  sigemptyset(&wake.sa_mask);
-  sigaction(kWakeSignal, &wake, nullptr);
-  const sigset_t signals = StopSignals();
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-  std::thread([this] { Watch(); }).detach();
+Interruption::Interruption() : watched_(StopSignals()) {
+  if (pipe2(wake_, O_CLOEXEC) != 0) throw std::system_error(errno, std::system_category(), "pipe");
+  pthread_sigmask(SIG_BLOCK, &watched_, nullptr);
+  if (sigismember(&watched_, SIGINT) || sigismember(&watched_, SIGTERM)) {
+    std::thread([this] { Watch(); }).detach();
+  }
 }
 
 void Interruption::Watch() {
-  const sigset_t signals = StopSignals();
   while (true) {
     siginfo_t received;
-    if (sigwaitinfo(&signals, &received) < 0) continue;
+    if (sigwaitinfo(&watched_, &received) < 0) continue;
     const std::lock_guard lock(mutex_);
     if (!handing_over_) {
       Happen(received.si_signo);
@@ -62,12 +65,15 @@ void Interruption::Watch() {
 
 void Interruption::Happen(int signal_number) {
   if (signal_.exchange(signal_number) != 0) EndBy(signal_number);
-  pthread_kill(main_thread_, kWakeSignal);
+  const char woken = 1;
+  if (write(wake_[1], &woken, 1) != 1) EndBy(signal_number);  // Nothing could wait for it.
 }
 
-void Interruption::HandOver() {
+bool Interruption::HandOver() {
   const std::lock_guard lock(mutex_);
+  if (happened()) return false;
   handing_over_ = true;
+  return true;
 }
 
 void Interruption::HandedTo(pid_t child) {

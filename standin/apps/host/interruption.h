@@ -1,6 +1,7 @@
 #pragma once
 
 #include <pthread.h>
+#include <signal.h>
 #include <sys/types.h>
 
 #include <atomic>
@@ -13,7 +14,9 @@ namespace standin {
 // then the program ends by that signal. A second one ends the program at once. While a program of
 // the user's runs, such as an editor, a signal is its own: one sent to velmora-host alone is passed
 // on, one from the terminal has reached it already. A wait for the user's answer on the terminal
-// ends at the first signal, as if nobody had answered.
+// ends at the first signal, as if nobody had answered, however close to the start of the wait
+// the signal came. A signal that was ignored when the program started stays ignored, by it and by
+// the programs that it runs.
 class Interruption {
  public:
   // Before any other thread starts, so that none of them receives the signals.
@@ -22,10 +25,13 @@ class Interruption {
   Interruption& operator=(const Interruption&) = delete;
 
   bool happened() const { return signal_ != 0; }
+  // Can be read once it has happened, so that a wait for input can wait for this too.
+  int woken() const { return wake_[0]; }
   // Called before a program of the user's starts, then with its process id once it has, or 0 when
   // it could not start; and once it has ended, with 0 again. A signal that comes in between is
-  // passed on to it as soon as it is known.
-  void HandOver();
+  // passed on to it as soon as it is known. Answers false, and hands nothing over, once a signal
+  // has come: the program is then not to start.
+  [[nodiscard]] bool HandOver();
   void HandedTo(pid_t child);
   // Ends the program by the signal that interrupted it, if one did.
   void EndIfHappened() const;
@@ -35,8 +41,9 @@ class Interruption {
   // Of the first signal; a second one ends the program.
   void Happen(int signal_number);
 
-  const pthread_t main_thread_ = pthread_self();
+  const sigset_t watched_;  // The signals above that were not ignored at the start.
   std::atomic<int> signal_ = 0;
+  int wake_[2] = {-1, -1};
   std::mutex mutex_;
   bool handing_over_ = false;
   pid_t child_ = 0;

@@ -70,6 +70,7 @@ Program::Program(CLI::App& app, Interruption& interruption)
                  "accounts) or legacy (default: graph, or v1 once the module has asked for it)")
       ->check(CLI::IsMember({"graph", "v1", "legacy"}));
   terminal_.stopped = [this] { return interrupted(); };
+  terminal_.woken = interruption_.woken();
   app.add_flag("--yes", terminal_.always_agree,
                "Press the first button of every alert, and OK in every dialog");
 }
@@ -127,6 +128,7 @@ void Program::Configure(Host& host) {
 
 // Every velmora-host of a profile holds a shared lock of its file "temp.lock" while it runs. The
 // one that finds none held, so that no other one runs, sweeps what ended ones left in the folder.
+// On a file system that keeps no locks nobody can tell, and nothing is swept.
 void Program::ClaimTemporaryFolder(const std::filesystem::path& profile) {
   const std::filesystem::path temp = profile / "temp";
   std::filesystem::create_directories(temp);
@@ -137,22 +139,27 @@ void Program::ClaimTemporaryFolder(const std::filesystem::path& profile) {
       std::error_code ignored;
       std::filesystem::remove_all(left.path(), ignored);
     }
+  } else if (errno != EWOULDBLOCK) {
+    return;
   }
   // Waits while another one sweeps.
-  while (flock(temp_lock_, LOCK_SH) != 0) {
-    if (errno != EINTR) throw std::runtime_error("cannot lock " + (profile / "temp.lock").string());
+  while (flock(temp_lock_, LOCK_SH) != 0 && errno == EINTR) {
   }
 }
 
 // Once interrupted, what the transport lets through is what the module sends to clear up.
 http::Handler Program::Watched(http::Handler transport) {
   return [this, transport = std::move(transport)](const http::Request& request) {
-    if (!request.body) return transport(request);
+    if (!request.body) {
+      auto reply = transport(request);
+      requests_.Saw(request, reply, true);
+      return reply;
+    }
     CountedBody body(*request.body, http::ContentLength(request.headers));
     http::Request sent = request;
     sent.body = &body;
     auto reply = transport(sent);
-    if (!reply && body.whole()) sent_unanswered_ = true;
+    requests_.Saw(request, reply, body.whole());
     return reply;
   };
 }

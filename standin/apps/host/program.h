@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "standin/apps/host/interruption.h"
+#include "standin/apps/host/request_watch.h"
 #include "standin/apps/host/terminal.h"
 #include "standin/host/host.h"
 
@@ -32,9 +33,8 @@ class Program {
   std::string Explain(velmora::ErrorCode error);
   bool interrupted() const { return interruption_.happened(); }
   Interruption& interruption() { return interruption_; }
-  // Whether a request went out whole, body and all, and its reply never came: what it asked for
-  // may have been done.
-  bool sent_unanswered() const { return sent_unanswered_; }
+  // What the command's requests have shown so far.
+  const RequestWatch& requests() const { return requests_; }
 
  private:
   void Configure(Host& host);
@@ -47,7 +47,7 @@ class Program {
   std::vector<std::string> preferences_;
   std::string endpoints_;
   Interruption& interruption_;
-  bool sent_unanswered_ = false;
+  RequestWatch requests_;
   bool sandbox_running_ = true;
   int temp_lock_ = -1;
   Terminal terminal_;

@@ -1,8 +1,10 @@
 #include "standin/apps/host/terminal.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <iostream>
 
 namespace standin {
@@ -32,20 +34,6 @@ std::string Label(const std::string& text) {
   return label;
 }
 
-std::uint32_t Prompt(const Alert& alert) {
-  while (true) {
-    for (std::size_t i = 0; i < alert.buttons.size(); ++i) {
-      std::cerr << '[' << i + 1 << "] " << Label(alert.buttons[i]) << "  ";
-    }
-    std::cerr << "> ";
-    std::string line;
-    if (!std::getline(std::cin, line) || line.empty()) return CancelButtonOf(alert);
-    for (std::uint32_t button = 1; button <= alert.buttons.size(); ++button) {
-      if (line == std::to_string(button)) return button;
-    }
-  }
-}
-
 std::string BarOf(const ProgressState& progress) {
   if (!progress.running || progress.duration <= 0) return {};
   const std::int64_t filled =
@@ -58,6 +46,9 @@ std::string BarOf(const ProgressState& progress) {
 
 std::uint32_t Terminal::Ask(const Alert& alert) {
   Draw({});
+  // Once stopped, an alert tells of the stop's own doing, such as a request that it cut short,
+  // which reads as a lost connection. The command says what became of its work instead.
+  if (stopped()) return CancelButtonOf(alert);
   std::cerr << alert.message << '\n';
   const bool has_choice = alert.buttons.size() > 1;
   if (has_choice && !always_agree && !stopped() && isatty(STDIN_FILENO)) return Prompt(alert);
@@ -67,6 +58,40 @@ std::uint32_t Terminal::Ask(const Alert& alert) {
     std::cerr << "> " << (button == 1 ? Label(alert.buttons.front()) : "(cancelled)") << '\n';
   }
   return button;
+}
+
+std::uint32_t Terminal::Prompt(const Alert& alert) {
+  while (true) {
+    for (std::size_t i = 0; i < alert.buttons.size(); ++i) {
+      std::cerr << '[' << i + 1 << "] " << Label(alert.buttons[i]) << "  ";
+    }
+    std::cerr << "> ";
+    const std::optional<std::string> line = ReadLine();
+    if (!line || line->empty()) return CancelButtonOf(alert);
+    for (std::uint32_t button = 1; button <= alert.buttons.size(); ++button) {
+      if (*line == std::to_string(button)) return button;
+    }
+  }
+}
+
+// Byte by byte, so that nothing is read ahead of the line: a wait for it can end at any moment.
+std::optional<std::string> Terminal::ReadLine() {
+  std::string line;
+  while (!stopped()) {
+    pollfd ready[] = {{.fd = STDIN_FILENO, .events = POLLIN}, {.fd = woken, .events = POLLIN}};
+    if (poll(ready, woken >= 0 ? 2 : 1, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (woken >= 0 && ready[1].revents) break;
+    char next = 0;
+    const ssize_t count = read(STDIN_FILENO, &next, 1);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return line.empty() ? std::nullopt : std::optional(line);
+    if (next == '\n') return line;
+    line += next;
+  }
+  return std::nullopt;
 }
 
 std::uint32_t Terminal::AnswerUnasked(const Alert& alert) {
@@ -80,8 +105,8 @@ std::optional<std::string> Terminal::Browse(const std::string& url) {
   if (stopped()) return std::nullopt;
   std::cerr << "Sign in at this address, then paste the address that it sends you on to:\n"
             << url << "\n> ";
-  std::string line;
-  if (!std::getline(std::cin, line) || line.empty()) return std::nullopt;
+  std::optional<std::string> line = ReadLine();
+  if (!line || line->empty()) return std::nullopt;
   return line;
 }
 
@@ -183,14 +208,14 @@ void Terminal::RunDialog(Dialog& dialog) {
   while (!dialog.closed()) {
     for (const DialogItem* item : dialog.ShownItems()) PrintItem(dialog, *item);
     std::cerr << dialog.title() << "> ";
-    std::string line;
-    if (!std::getline(std::cin, line)) {
+    const std::optional<std::string> line = ReadLine();
+    if (!line) {
       std::cerr << "(cancelled)\n";
       return;
     }
-    if (!isatty(STDIN_FILENO)) std::cerr << line << '\n';
+    if (!isatty(STDIN_FILENO)) std::cerr << *line << '\n';
     try {
-      Carry(dialog, line);
+      Carry(dialog, *line);
     } catch (const std::exception& error) {
       std::cerr << "  " << error.what() << '\n';
     }

@@ -30,8 +30,13 @@ class Terminal {
   bool always_agree = false;
   // Once this answers true, nothing more is asked: every question is cancelled.
   std::function<bool()> stopped = [] { return false; };
+  // A file that can be read once `stopped` answers true, so that a wait for an answer ends then.
+  int woken = -1;
 
  private:
+  std::uint32_t Prompt(const Alert& alert);
+  // A line of standard input without its end: nothing at the end of the input, or once stopped.
+  std::optional<std::string> ReadLine();
   std::uint32_t AnswerUnasked(const Alert& alert);
   void AcceptUnasked(Dialog& dialog);
   void Draw(const std::string& bar);

@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <sys/file.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -22,16 +24,25 @@ void ClaimFolder(const std::filesystem::path& folder) {
   const int file = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (file < 0) throw std::runtime_error("cannot open " + lock.string());
   if (flock(file, LOCK_EX | LOCK_NB) != 0) {
-    throw std::runtime_error("another cirrolink-sandbox is serving " + folder.string());
+    if (errno == EWOULDBLOCK) {
+      throw std::runtime_error("another cirrolink-sandbox is serving " + folder.string());
+    }
+    // Without the lock nothing would keep a second sandbox from losing what this one keeps.
+    throw std::runtime_error("cannot lock " + lock.string() + " (" + std::strerror(errno) +
+                             "): serve a folder on a file system that keeps locks");
   }
 }
 
 void Serve(const std::filesystem::path& folder, const std::string& seed) {
-  // Blocked before any thread starts, so that only the wait below receives them.
+  // Blocked before any thread starts, so that only the wait below receives them. One that was
+  // ignored at the start, as a shell ignores Ctrl-C for what it starts in the background, stays so.
   sigset_t stop_signals;
   sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGTERM);
-  sigaddset(&stop_signals, SIGINT);
+  for (const int signal_number : {SIGTERM, SIGINT}) {
+    struct sigaction taken = {};
+    sigaction(signal_number, nullptr, &taken);
+    if (taken.sa_handler != SIG_IGN) sigaddset(&stop_signals, signal_number);
+  }
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
   ClaimFolder(folder);
