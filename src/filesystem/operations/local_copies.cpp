@@ -48,7 +48,7 @@ std::optional<std::string> VersionOfHostsCopy(const CacheKey& key, const AssetUR
   CacheManager& cache = GetCacheManager();
   const std::vector<std::string> open =
       VersionsOfOpenDocuments(key.connector_key, key.account_id, uri);
-  const std::optional<std::string> version =
+  std::optional<std::string> version =
       open.empty() ? cache.VersionClosedAt(key) : std::optional(open.front());
   const bool one_version =
       std::ranges::all_of(open, [&](const auto& each) { return each == version; });
