@@ -17,10 +17,13 @@ fs::path PartFileBeside(const fs::path& file) {
   return part;
 }
 
+// As many links as Linux follows in one path before it gives up.
+constexpr int kMostLinks = 40;
+
 // Whether the path leads through a link of a process's open files, as /dev/stdout leads to
 // /proc/self/fd/1: what it names is whatever that process has open, to be written as it stands.
 bool NamesAnOpenFile(fs::path path) {
-  for (int links = 0; links < 40; ++links) {
+  for (int links = 0; links < kMostLinks; ++links) {
     std::error_code unknown;
     const fs::path folder =
         fs::canonical(path.has_parent_path() ? path.parent_path() : ".", unknown);
